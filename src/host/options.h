@@ -1,0 +1,38 @@
+// The command line: which host shows the machine, and how the machine is built.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "platform/machine/machine.h"
+
+namespace host {
+
+enum class HostKind { automatic, window, terminal, replay };
+
+struct Options {
+    HostKind host = HostKind::automatic;
+    machine::Config machine;
+    // replay
+    std::string script;
+    std::optional<std::string> out_dir;
+    // window
+    int scale = 0;  // 0: the largest that fits
+    bool fullscreen = false;
+    bool aspect_4_3 = false;
+    // window and terminal
+    bool mute = false;
+    bool no_graphics = false;
+};
+
+struct ParseResult {
+    enum class Action { run, help, version, error } action = Action::run;
+    Options options;
+    std::string error;  // for Action::error
+};
+
+ParseResult parse_options(int argc, char** argv);
+
+std::string usage_text();
+
+}  // namespace host

@@ -1,0 +1,169 @@
+#include "script.h"
+
+#include <cctype>
+#include <charconv>
+
+#include "host/keymap.h"
+
+namespace host::replay {
+
+namespace {
+
+struct Token {
+    std::string text;
+    int line;
+    int column;
+    bool quoted;
+    bool closed;  // a quoted token found its closing quote
+};
+
+class Lexer {
+public:
+    explicit Lexer(const std::string& text) : text_(&text) {}
+
+    std::optional<Token> next() {
+        skip_space_and_comments();
+        if (pos_ >= text_->size()) return std::nullopt;
+        Token t{"", line_, column_, false, true};
+        if ((*text_)[pos_] == '"') {
+            t.quoted = true;
+            t.closed = false;
+            bump();
+            while (pos_ < text_->size() && (*text_)[pos_] != '\n') {
+                char c = (*text_)[pos_];
+                if (c == '"') {
+                    bump();
+                    t.closed = true;
+                    break;
+                }
+                if (c == '\\' && pos_ + 1 < text_->size() && ((*text_)[pos_ + 1] == '"' || (*text_)[pos_ + 1] == '\\')) {
+                    bump();
+                    c = (*text_)[pos_];
+                }
+                t.text += c;
+                bump();
+            }
+            return t;
+        }
+        while (pos_ < text_->size() && !std::isspace(static_cast<unsigned char>((*text_)[pos_])) && (*text_)[pos_] != '#') {
+            t.text += (*text_)[pos_];
+            bump();
+        }
+        return t;
+    }
+
+private:
+    void bump() {
+        if ((*text_)[pos_] == '\n') {
+            ++line_;
+            column_ = 1;
+        } else {
+            ++column_;
+        }
+        ++pos_;
+    }
+    void skip_space_and_comments() {
+        while (pos_ < text_->size()) {
+            if ((*text_)[pos_] == '#') {
+                while (pos_ < text_->size() && (*text_)[pos_] != '\n') bump();
+            } else if (std::isspace(static_cast<unsigned char>((*text_)[pos_]))) {
+                bump();
+            } else {
+                break;
+            }
+        }
+    }
+
+    const std::string* text_;
+    std::size_t pos_ = 0;
+    int line_ = 1;
+    int column_ = 1;
+};
+
+bool is_bare_keys(const std::string& s) {
+    for (char c : s)
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || c == '.')) return false;
+    return !s.empty();
+}
+
+bool is_snap_name(const std::string& s) {
+    for (char c : s)
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_' && c != '-') return false;
+    return !s.empty();
+}
+
+std::optional<std::uint16_t> raw_key(const std::string& s) {
+    if (s.size() != 6 || s[0] != '0' || s[1] != 'x') return std::nullopt;
+    unsigned v = 0;
+    auto [ptr, ec] = std::from_chars(s.data() + 2, s.data() + s.size(), v, 16);
+    if (ec != std::errc{} || ptr != s.data() + s.size()) return std::nullopt;
+    return static_cast<std::uint16_t>(v);
+}
+
+std::optional<std::uint64_t> at_time(const std::string& s) {
+    if (s.size() < 2 || s[0] != '@') return std::nullopt;
+    std::uint64_t v = 0;
+    auto [ptr, ec] = std::from_chars(s.data() + 1, s.data() + s.size(), v);
+    if (ec != std::errc{} || ptr != s.data() + s.size()) return std::nullopt;
+    return v;
+}
+
+std::string where(const std::string& source, const Token& t) {
+    return source + ":" + std::to_string(t.line) + ":" + std::to_string(t.column) + ": ";
+}
+
+}  // namespace
+
+std::optional<Script> parse_script(const std::string& text, const std::string& source_name, ScriptError& error) {
+    Script script;
+    Lexer lex(text);
+    auto fail = [&](const Token& t, const std::string& what) {
+        error.message = where(source_name, t) + what;
+        return std::nullopt;
+    };
+    while (auto tok = lex.next()) {
+        const Token& t = *tok;
+        if (t.quoted) {
+            if (!t.closed) return fail(t, "unterminated text \"" + t.text);
+            for (char c : t.text) {
+                const auto key = keys::for_char(c);
+                if (!key || c < 0x20 || c > 0x7E) return fail(t, "unknown key '" + std::string(1, c) + "'");
+                script.items.push_back({ScriptItem::Kind::key, *key, {}, 0});
+            }
+            continue;
+        }
+        if (t.text == "snap") {
+            auto name = lex.next();
+            if (!name || name->quoted || !is_snap_name(name->text))
+                return fail(name ? *name : t, "snap needs a NAME of letters, digits, '_' and '-'");
+            // An "@MS" right after the name makes it a timed snapshot.
+            Lexer peek = lex;
+            if (auto maybe_at = peek.next(); maybe_at && !maybe_at->quoted && !maybe_at->text.empty() &&
+                                             maybe_at->text[0] == '@') {
+                const auto ms = at_time(maybe_at->text);
+                if (!ms) return fail(*maybe_at, "snap time '" + maybe_at->text + "' is not @MILLISECONDS");
+                lex = peek;
+                script.items.push_back({ScriptItem::Kind::timed_snap, 0, name->text, *ms});
+            } else {
+                script.items.push_back({ScriptItem::Kind::snap, 0, name->text, 0});
+            }
+            continue;
+        }
+        if (const auto raw = raw_key(t.text)) {
+            script.items.push_back({ScriptItem::Kind::key, *raw, {}, 0});
+            continue;
+        }
+        if (const auto named = keys::named(t.text)) {
+            script.items.push_back({ScriptItem::Kind::key, *named, {}, 0});
+            continue;
+        }
+        if (is_bare_keys(t.text)) {
+            for (char c : t.text) script.items.push_back({ScriptItem::Kind::key, *keys::for_char(c), {}, 0});
+            continue;
+        }
+        return fail(t, "unknown key '" + t.text + "'");
+    }
+    return script;
+}
+
+}  // namespace host::replay

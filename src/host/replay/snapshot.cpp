@@ -1,0 +1,122 @@
+#include "snapshot.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <vector>
+
+#include "platform/machine/sjis.h"
+#include "render/png_file.h"
+
+namespace host::replay {
+
+namespace {
+
+void append_json_string(std::string& out, const std::string& s) {
+    out += '"';
+    for (unsigned char c : s) {
+        switch (c) {
+        case '"': out += "\\\""; break;
+        case '\\': out += "\\\\"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '\t': out += "\\t"; break;
+        default:
+            if (c < 0x20 || c == 0x7F) {
+                char buf[8];
+                std::snprintf(buf, sizeof buf, "\\u%04x", c);
+                out += buf;
+            } else {
+                out += static_cast<char>(c);
+            }
+        }
+    }
+    out += '"';
+}
+
+const char* boolean(bool b) { return b ? "true" : "false"; }
+
+}  // namespace
+
+std::string snapshot_json(const machine::Machine& m, const SnapshotInfo& info) {
+    const machine::TextPlane& t = m.text;
+    std::string out = "{\"name\": ";
+    append_json_string(out, info.name);
+    out += ", \"state\": ";
+    out += info.exited ? "\"exited\"" : "\"waiting\"";
+    out += ", \"exit_status\": ";
+    out += info.exit_status ? std::to_string(*info.exit_status) : "null";
+    out += ",\n \"time_ms\": " + std::to_string(m.now_ms());
+    out += ", \"keys_read\": " + std::to_string(m.keyboard.keys_read());
+    out += ",\n \"text\": [\n";
+    for (int r = 1; r <= machine::TextPlane::rows; ++r) {
+        out += "  ";
+        append_json_string(out, machine::row_to_utf8(t, r));
+        out += r < machine::TextPlane::rows ? ",\n" : "\n";
+    }
+    out += " ],\n \"sjis\": [\n";
+    static const char hex[] = "0123456789abcdef";
+    for (int r = 1; r <= machine::TextPlane::rows; ++r) {
+        out += "  \"";
+        for (int c = 1; c <= machine::TextPlane::cols; ++c) {
+            const std::uint8_t b = t.at(c, r).byte;
+            out += hex[b >> 4];
+            out += hex[b & 15];
+        }
+        out += r < machine::TextPlane::rows ? "\",\n" : "\"\n";
+    }
+    out += " ],\n \"attr\": [\n";
+    for (int r = 1; r <= machine::TextPlane::rows; ++r) {
+        out += "  [";
+        for (int c = 1; c <= machine::TextPlane::cols; ++c) {
+            out += std::to_string(t.at(c, r).attr);
+            if (c < machine::TextPlane::cols) out += ", ";
+        }
+        out += r < machine::TextPlane::rows ? "],\n" : "]\n";
+    }
+    out += " ],\n \"cursor\": {\"col\": " + std::to_string(t.cursor_col()) +
+           ", \"row\": " + std::to_string(t.cursor_row()) + ", \"visible\": " + boolean(t.cursor_visible()) + "},\n";
+    const machine::Rect& w = t.window();
+    out += " \"window\": [" + std::to_string(w.left) + ", " + std::to_string(w.top) + ", " + std::to_string(w.right) +
+           ", " + std::to_string(w.bottom) + "]";
+    out += ", \"text_attr\": " + std::to_string(t.attr());
+    out += ", \"fkey_row\": ";
+    out += boolean(t.fkey_row_shown());
+    out += ",\n \"graphics\": {\"open\": ";
+    out += boolean(m.graphics.is_open());
+    out += ", \"color\": " + std::to_string(m.graphics.colour()) + "},\n";
+    out += " \"sound\": [";
+    bool first = true;
+    for (const machine::ToneChange& c : m.speaker.log()) {
+        if (!first) out += ", ";
+        first = false;
+        out += "[" + std::to_string(c.ms) + ", " + std::to_string(c.hz) + "]";
+    }
+    out += "]}\n";
+    return out;
+}
+
+bool write_snapshot(const machine::Machine& m, const SnapshotInfo& info, const std::string& dir,
+                    std::string& error) {
+    const std::string base = dir + "/" + info.name;
+    {
+        std::ofstream json(base + ".json", std::ios::binary | std::ios::trunc);
+        json << snapshot_json(m, info);
+        json.flush();
+        if (!json) {
+            error = "cannot write " + base + ".json: " + std::strerror(errno);
+            return false;
+        }
+    }
+    std::vector<render::Rgb> palette;
+    for (int n = 0; n < 16; ++n) palette.push_back(render::graphics_colour(n, m.graphics.colours()));
+    if (!render::write_indexed_png(base + ".gfx.png", machine::GraphicsPlane::width, machine::GraphicsPlane::height,
+                                   m.graphics.pixels(), palette)) {
+        error = "cannot write " + base + ".gfx.png: " + std::strerror(errno);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace host::replay

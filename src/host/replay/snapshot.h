@@ -1,0 +1,23 @@
+// A snapshot of the machine: its state as JSON, its graphics plane as PNG.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "platform/machine/machine.h"
+
+namespace host::replay {
+
+struct SnapshotInfo {
+    std::string name;
+    bool exited = false;
+    std::optional<int> exit_status;
+};
+
+std::string snapshot_json(const machine::Machine& m, const SnapshotInfo& info);
+
+// DIR/NAME.json, DIR/NAME.gfx.png and DIR/NAME.png; false with a message on failure.
+bool write_snapshot(const machine::Machine& m, const SnapshotInfo& info, const std::string& dir,
+                    std::string& error);
+
+}  // namespace host::replay

@@ -1,0 +1,15 @@
+// Runs the program on a machine until it returns, exits or the host stops it.
+#pragma once
+
+#include "platform/machine/machine.h"
+
+namespace host {
+
+struct ProgramEnd {
+    bool exited;  // the program ended by itself (returned or called exit)
+    int status;
+};
+
+ProgramEnd run_program(machine::Machine& m, machine::Pump& pump);
+
+}  // namespace host

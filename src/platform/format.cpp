@@ -1,0 +1,89 @@
+#include "format.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace pc98 {
+
+namespace {
+
+bool is_flag(char c) { return c == '-' || c == '+' || c == ' ' || c == '#' || c == '0'; }
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+template <typename T>
+std::string format_one(const std::string& spec, T value) {
+    const int need = std::snprintf(nullptr, 0, spec.c_str(), value);
+    if (need <= 0) return {};
+    std::string out(static_cast<std::size_t>(need) + 1, '\0');
+    std::snprintf(out.data(), out.size(), spec.c_str(), value);
+    out.resize(static_cast<std::size_t>(need));
+    return out;
+}
+
+std::string convert(const std::string& spec, char conv, char length, std::va_list& args) {
+    switch (conv) {
+    case 'd':
+    case 'i':
+        return length == 'l' ? format_one(spec, va_arg(args, long)) : format_one(spec, va_arg(args, int));
+    case 'u':
+    case 'o':
+    case 'x':
+    case 'X':
+        return length == 'l' ? format_one(spec, va_arg(args, unsigned long))
+                             : format_one(spec, va_arg(args, unsigned));
+    case 'c':
+        return format_one(spec, va_arg(args, int));
+    case 's': {
+        const char* s = va_arg(args, const char*);
+        return format_one(spec, s ? s : "(null)");
+    }
+    case 'p':
+        return format_one(spec, va_arg(args, void*));
+    default:  // f e E g G
+        return length == 'L' ? format_one(spec, va_arg(args, long double))
+                             : format_one(spec, va_arg(args, double));
+    }
+}
+
+}  // namespace
+
+std::string vformat(const char* format, std::va_list args) {
+    std::string out;
+    std::va_list ap;
+    va_copy(ap, args);
+    const char* p = format;
+    while (*p) {
+        if (*p != '%') {
+            out += *p++;
+            continue;
+        }
+        const char* start = p++;
+        if (*p == '%') {
+            out += '%';
+            ++p;
+            continue;
+        }
+        while (is_flag(*p)) ++p;
+        while (is_digit(*p)) ++p;
+        if (*p == '.') {
+            ++p;
+            while (is_digit(*p)) ++p;
+        }
+        char length = 0;
+        if (*p == 'h' || *p == 'l' || *p == 'L') length = *p++;
+        const char conv = *p;
+        if (conv == '\0' || std::strchr("diuoxXcsfeEgGp", conv) == nullptr) {
+            // Not a conversion: this "%" and everything after it as they stand.
+            out += start;
+            break;
+        }
+        ++p;
+        std::string spec(start, static_cast<std::size_t>(p - start));
+        if (length == 'h') spec.erase(spec.size() - 2, 1);  // promoted to int anyway
+        out += convert(spec, conv, length, ap);
+    }
+    va_end(ap);
+    return out;
+}
+
+}  // namespace pc98

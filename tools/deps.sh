@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Installs the Debian packages himando needs to build, run and test, when
+# any are missing: with apt-get as root, through sudo otherwise.
+set -euo pipefail
+
+packages=(
+  cmake g++ make pkg-config
+  libgtest-dev libgmock-dev libbenchmark-dev
+  libsdl2-dev libncurses-dev libpng-dev unifont
+)
+if [[ "${1:-}" == "--test" ]]; then
+  # the end-to-end tests drive the window under Xvfb and the terminal in tmux
+  packages+=(tmux xvfb xauth xdotool imagemagick python3)
+fi
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+[[ ${#missing[@]} -eq 0 ]] && exit 0
+
+echo "himando: installing ${missing[*]}" >&2
+if [[ $(id -u) -eq 0 ]]; then
+  as_root=()
+elif command -v sudo >/dev/null 2>&1; then
+  as_root=(sudo)
+else
+  echo "himando: these Debian packages are missing and I cannot install them (not root, no sudo):" >&2
+  echo "  ${missing[*]}" >&2
+  echo "install them with: apt-get install ${missing[*]}" >&2
+  exit 1
+fi
+export DEBIAN_FRONTEND=noninteractive
+if ! "${as_root[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"; then
+  "${as_root[@]}" apt-get update -q
+  "${as_root[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}" || {
+    echo "himando: could not install: ${missing[*]}" >&2
+    exit 1
+  }
+fi
