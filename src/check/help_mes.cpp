@@ -1,8 +1,102 @@
 #include "check/check.h"
+#include "platform/console.h"
+#include "platform/graphics.h"
 
 namespace himando {
 
-// The help panel comes with the check screen.
-void help_mes(int /*type*/) {}
+namespace {
+
+// The panel: a 26 x 12 text window in the lower right corner, framed in green.
+constexpr int panel_left = 55;
+constexpr int panel_top = 14;
+constexpr int panel_right = 80;
+constexpr int panel_bottom = 25;
+
+constexpr int frame_left = 430;
+constexpr int frame_top = 206;
+constexpr int frame_right = 638;
+constexpr int frame_bottom = 386;
+
+// Window rows 1 to 9 of the general help; row 5 stays empty.
+const char* const general_help[] = {
+    "      vaved",
+    "RETURN or NUMBER 入力開始",
+    "　身長、体重を入力後",
+    "  RETURN を押すと処理開始",
+    nullptr,
+    "表示色",
+    " 　赤  太りすぎ、痩せすぎ",
+    " 　黄  太り気味、痩せ気味",
+    " 　緑  ベリイナイス！",
+};
+
+// Window rows 1 to 10 of the input help: the height block, then the weight block.
+const char* const input_help[] = {
+    "身長の入力",
+    "  小数点含み９桁まで",
+    "  単位はｃｍ",
+    "  入力範囲 100から200",
+    "  修正は BS",
+    nullptr,
+    "  小数点含み９桁まで",
+    "  単位はｋｇ",
+    nullptr,
+    "  修正は BS",
+};
+
+void show_general_help() {
+    const int rows = static_cast<int>(sizeof general_help / sizeof general_help[0]);
+    for (int r = 1; r <= rows; ++r) {
+        // Rows 7 to 9 are the colour legend, each line in its own colour.
+        if (r == 7) pc98::textcolor(4);
+        if (r == 8) pc98::textcolor(14);
+        if (r == 9) pc98::textcolor(2);
+        if (general_help[r - 1] == nullptr) continue;
+        pc98::gotoxy(1, r);
+        pc98::cprintf("%s", general_help[r - 1]);
+    }
+    pc98::textcolor(15);
+}
+
+void show_input_help() {
+    const int rows = static_cast<int>(sizeof input_help / sizeof input_help[0]);
+    for (int r = 1; r <= rows; ++r) {
+        if (input_help[r - 1] == nullptr) continue;
+        pc98::gotoxy(1, r);
+        pc98::cprintf("%s", input_help[r - 1]);
+    }
+}
+
+}  // namespace
+
+void help_mes(int type) {
+    const int col = pc98::wherex();
+    const int row = pc98::wherey();
+
+    pc98::window(panel_left, panel_top, panel_right, panel_bottom);
+    pc98::clrscr();
+    pc98::setcolor(2);
+    pc98::rectangle(frame_left, frame_top, frame_right, frame_bottom);
+    pc98::textattr(15);
+
+    switch (type) {
+    case 0:
+        pc98::clrscr();
+        pc98::setcolor(0);
+        pc98::rectangle(frame_left, frame_top, frame_right, frame_bottom);
+        break;
+    case 1:
+        show_general_help();
+        break;
+    case 2:
+        show_input_help();
+        break;
+    default:
+        break;
+    }
+
+    pc98::window(1, 1, 80, 25);
+    pc98::gotoxy(col, row);
+}
 
 }  // namespace himando
