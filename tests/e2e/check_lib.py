@@ -1,0 +1,149 @@
+"""Helpers for the check screen's end-to-end scripts: run a replay, read its
+snapshots (text cells, attributes, the graphics plane's colour numbers)."""
+
+import json
+import os
+import struct
+import subprocess
+import sys
+import tempfile
+import zlib
+
+HIMANDO = os.environ["HIMANDO"]
+
+failures = []
+
+
+def check(ok, what):
+    if not ok:
+        failures.append(what)
+        print("FAIL:", what, file=sys.stderr)
+
+
+def equal(got, want, what):
+    check(got == want, f"{what}: got {got!r}, want {want!r}")
+
+
+def finish():
+    if failures:
+        print(f"{len(failures)} check(s) failed", file=sys.stderr)
+        sys.exit(1)
+    print("ok")
+
+
+class Snapshot:
+    def __init__(self, path):
+        with open(path + ".json", encoding="utf-8") as f:
+            self.data = json.load(f)
+        self.rows = [bytes.fromhex(r) for r in self.data["sjis"]]
+        self.attrs = self.data["attr"]
+        self._pixels = None
+        self._png = path + ".gfx.png"
+
+    def __getitem__(self, key):
+        return self.data[key]
+
+    def cells(self, row, first, last):
+        """Columns first..last of a row, decoded from Shift JIS."""
+        return self.rows[row - 1][first - 1:last].decode("cp932")
+
+    def attr(self, col, row):
+        return self.attrs[row - 1][col - 1]
+
+    def attrs_of(self, row, first, last):
+        return set(self.attrs[row - 1][first - 1:last])
+
+    def cursor(self):
+        return (self.data["cursor"]["col"], self.data["cursor"]["row"])
+
+    def pixel(self, x, y):
+        if self._pixels is None:
+            self._pixels = read_indexed_png(self._png)
+        return self._pixels[y][x]
+
+    def pixels(self):
+        self.pixel(0, 0)
+        return self._pixels
+
+
+def read_indexed_png(path):
+    """Rows of colour numbers of an 8-bit palette PNG."""
+    with open(path, "rb") as f:
+        data = f.read()
+    assert data[:8] == b"\x89PNG\r\n\x1a\n", path
+    pos, idat, width, height = 8, b"", 0, 0
+    while pos < len(data):
+        (length,) = struct.unpack(">I", data[pos:pos + 4])
+        kind = data[pos + 4:pos + 8]
+        body = data[pos + 8:pos + 8 + length]
+        pos += 12 + length
+        if kind == b"IHDR":
+            width, height, depth, colour_type = struct.unpack(">IIBB", body[:10])
+            assert depth == 8 and colour_type == 3, (depth, colour_type)
+        elif kind == b"IDAT":
+            idat += body
+    raw = zlib.decompress(idat)
+    rows, prev, stride = [], bytearray(width), width + 1
+    for y in range(height):
+        kind, line = raw[y * stride], bytearray(raw[y * stride + 1:(y + 1) * stride])
+        for i in range(width):
+            a = line[i - 1] if i else 0
+            b = prev[i]
+            c = prev[i - 1] if i else 0
+            if kind == 1:
+                line[i] = (line[i] + a) & 255
+            elif kind == 2:
+                line[i] = (line[i] + b) & 255
+            elif kind == 3:
+                line[i] = (line[i] + (a + b) // 2) & 255
+            elif kind == 4:
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                pred = a if pa <= pb and pa <= pc else (b if pb <= pc else c)
+                line[i] = (line[i] + pred) & 255
+        rows.append(bytes(line))
+        prev = line
+    return rows
+
+
+def replay(script, *options):
+    """Runs the script; returns (exit status, {snapshot name: Snapshot})."""
+    out = tempfile.mkdtemp(prefix="himando-check-")
+    path = os.path.join(out, "script.txt")
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(script)
+    run = subprocess.run([HIMANDO, "--replay", path, "--out", out, *options],
+                         capture_output=True, text=True, timeout=120)
+    if run.stderr:
+        print(run.stderr, file=sys.stderr, end="")
+    snaps = {}
+    for name in os.listdir(out):
+        if name.endswith(".json"):
+            base = name[:-5]
+            snaps[base] = Snapshot(os.path.join(out, base))
+    return run.returncode, snaps
+
+
+def marker_at(snap, x, y, colour, what):
+    """A circle of radius 2 at (x, y): its four points on the axes."""
+    for px, py in ((x + 2, y), (x - 2, y), (x, y + 2), (x, y - 2)):
+        equal(snap.pixel(px, py), colour, f"{what}: pixel {px},{py}")
+
+
+# Texts of the result fields after a check: (row, first, last) -> text.
+RESULT_FIELDS = {"broca_index": (5, 46, 51), "broca_weight": (5, 65, 70),
+                 "bmi": (9, 46, 50), "bmi_weight": (9, 65, 69)}
+
+
+def results(snap):
+    return {name: snap.cells(*where) for name, where in RESULT_FIELDS.items()}
+
+
+BLANK_RESULTS = {"broca_index": " " * 6, "broca_weight": " " * 6, "bmi": " " * 5, "bmi_weight": " " * 5}
+
+GENERAL_HELP_TOP = "      vaved"
+INPUT_HELP_TOP = "身長の入力"
+
+
+def panel_top(snap):
+    return snap.cells(14, 55, 80).rstrip()
