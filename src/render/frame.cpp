@@ -1,20 +1,129 @@
 #include "frame.h"
 
+#include <array>
+#include <cstring>
+
+#include "font.h"
 #include "palette.h"
 
 namespace render {
 
-// For now only the graphics plane; the text plane comes with the font.
+namespace {
+
+using machine::Cell;
+using machine::CellKind;
+using machine::TextPlane;
+namespace bits = machine::attr_bits;
+
+constexpr int cell_width = 8;
+constexpr int cell_height = 16;
+
+// What one cell puts on the screen: the glyph rows of its 8 pixels and how
+// to colour them.
+struct CellLook {
+    const std::uint8_t* glyph;  // row y at glyph[y * stride]
+    int stride;
+    int colour_number;  // 0-7
+    Rgb colour;
+    bool reverse;
+    bool underline;
+    bool vertical_line;
+};
+
+const std::uint8_t* blank_glyph() {
+    static const std::uint8_t none[cell_height] = {};
+    return none;
+}
+
+CellLook look_of(const TextPlane& t, int col, int row) {
+    const Cell& c = t.at(col, row);
+    const int colour = c.attr & bits::colour & 7;
+    CellLook look{font::half_width(c.byte), 1, colour, text_colour(colour), (c.attr & bits::reverse) != 0,
+                  (c.attr & bits::underline) != 0, (c.attr & bits::vertical_line) != 0};
+    // A full-width character is one 16 x 16 glyph across its two cells; a
+    // half without its other half shows nothing.
+    if (c.kind == CellKind::lead) {
+        if (col < TextPlane::cols && t.at(col + 1, row).kind == CellKind::trail) {
+            look.glyph = font::full_width(c.byte, t.at(col + 1, row).byte);
+            look.stride = 2;
+        } else {
+            look.glyph = blank_glyph();
+        }
+    } else if (c.kind == CellKind::trail) {
+        if (col > 1 && t.at(col - 1, row).kind == CellKind::lead) {
+            look.glyph = font::full_width(t.at(col - 1, row).byte, c.byte) + 1;
+            look.stride = 2;
+        } else {
+            look.glyph = blank_glyph();
+        }
+    }
+    return look;
+}
+
+}  // namespace
+
+// Eight pixels of one colour, ready to copy.
+using Run = std::array<std::uint8_t, 3 * cell_width>;
+
+Run run_of(Rgb c) {
+    Run run;
+    for (int x = 0; x < cell_width; ++x) {
+        run[3 * x] = c.r;
+        run[3 * x + 1] = c.g;
+        run[3 * x + 2] = c.b;
+    }
+    return run;
+}
+
+// Each pixel is written once: in a normal cell the glyph's pixels take the
+// cell's colour and the others the graphics under them; in a reversed cell
+// it is the other way round. The underline is the cell's bottom pixel row,
+// the vertical line its left pixel column, both part of the glyph. Eight
+// pixels of one colour (a blank over plain graphics, a reversed blank) are
+// copied at once.
 void compose(const machine::Machine& m, Frame& frame) {
     const machine::GraphicsPlane& g = m.graphics;
-    for (int y = 0; y < Frame::height; ++y)
-        for (int x = 0; x < Frame::width; ++x) {
-            const Rgb c = g.is_open() ? graphics_colour(g.pixel(x, y), g.colours()) : Rgb{0, 0, 0};
-            std::uint8_t* p = &frame.rgb[(static_cast<std::size_t>(y) * Frame::width + x) * 3];
-            p[0] = c.r;
-            p[1] = c.g;
-            p[2] = c.b;
+    std::array<Rgb, 256> palette{};
+    if (g.is_open())
+        for (int n = 0; n < 256; ++n) palette[n] = graphics_colour(n, g.colours());
+    std::array<Run, 256> graphics_runs;
+    for (int n = 0; n < 256; ++n) graphics_runs[n] = run_of(palette[n]);
+    std::array<Run, 8> text_runs;
+    for (int n = 0; n < 8; ++n) text_runs[n] = run_of(text_colour(n));
+
+    const std::uint8_t* gfx = g.pixels();
+    std::uint8_t* out = frame.rgb.data();
+    std::array<CellLook, TextPlane::cols> looks;
+    for (int row = 1; row <= TextPlane::rows; ++row) {
+        for (int col = 1; col <= TextPlane::cols; ++col) looks[col - 1] = look_of(m.text, col, row);
+        for (int y = 0; y < cell_height; ++y) {
+            const std::size_t line = static_cast<std::size_t>((row - 1) * cell_height + y) * Frame::width;
+            const std::uint8_t* src = gfx + line;
+            std::uint8_t* dst = out + line * 3;
+            for (const CellLook& look : looks) {
+                unsigned mask = look.glyph[y * look.stride];
+                if (look.vertical_line) mask |= 0x80;
+                if (look.underline && y == cell_height - 1) mask = 0xFF;
+                if (look.reverse) mask = ~mask & 0xFF;
+                std::uint64_t eight;
+                std::memcpy(&eight, src, sizeof eight);
+                if (mask == 0xFF) {
+                    std::memcpy(dst, text_runs[look.colour_number].data(), sizeof(Run));
+                } else if (mask == 0 && eight == src[0] * 0x0101010101010101ull) {
+                    std::memcpy(dst, graphics_runs[src[0]].data(), sizeof(Run));
+                } else {
+                    for (int x = 0; x < cell_width; ++x) {
+                        const Rgb& p = mask & (0x80u >> x) ? look.colour : palette[src[x]];
+                        dst[3 * x] = p.r;
+                        dst[3 * x + 1] = p.g;
+                        dst[3 * x + 2] = p.b;
+                    }
+                }
+                src += cell_width;
+                dst += 3 * cell_width;
+            }
         }
+    }
 }
 
 }  // namespace render

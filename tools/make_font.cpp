@@ -1,0 +1,195 @@
+// Builds the character generator table from GNU Unifont's Japanese glyphs:
+//   make_font UNIFONT_JP.HEX OUTPUT.cpp
+// Every Shift JIS code is decoded with CP932 (the same decoding the machine
+// uses to show its text) and given the Unifont glyph of its code point.
+// Single-byte codes get 8 x 16 glyphs, double-byte codes 16 x 16; a
+// double-byte character that Unifont draws only 8 pixels wide is centred in
+// its 16 pixels, and box-drawing strokes are carried on to the cell's edges
+// so that frames join up. Codes without a glyph are left blank.
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/machine/sjis.h"
+#include "platform/machine/text_plane.h"
+
+namespace {
+
+struct HexGlyph {
+    int width;                         // 8 or 16
+    std::array<std::uint8_t, 32> bits; // 16 rows of width / 8 bytes
+};
+
+int hex_digit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
+
+bool read_hex(const char* path, std::unordered_map<char32_t, HexGlyph>& glyphs) {
+    std::ifstream in(path);
+    if (!in) return false;
+    std::string line;
+    int line_no = 0;
+    while (std::getline(in, line)) {
+        ++line_no;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.empty()) continue;
+        const std::size_t colon = line.find(':');
+        const std::string digits = colon == std::string::npos ? std::string() : line.substr(colon + 1);
+        if (colon == std::string::npos || (digits.size() != 32 && digits.size() != 64)) {
+            std::cerr << path << ":" << line_no << ": not a glyph line\n";
+            return false;
+        }
+        const char32_t cp = static_cast<char32_t>(std::stoul(line.substr(0, colon), nullptr, 16));
+        HexGlyph g{static_cast<int>(digits.size() / 4), {}};
+        for (std::size_t i = 0; i < digits.size() / 2; ++i) {
+            const int hi = hex_digit(digits[2 * i]);
+            const int lo = hex_digit(digits[2 * i + 1]);
+            if (hi < 0 || lo < 0) {
+                std::cerr << path << ":" << line_no << ": bad hex digit\n";
+                return false;
+            }
+            g.bits[i] = static_cast<std::uint8_t>(hi << 4 | lo);
+        }
+        glyphs[cp] = g;
+    }
+    return true;
+}
+
+using Full = std::array<std::uint8_t, 32>;  // 16 rows of left byte, right byte
+
+bool is_box_drawing(char32_t cp) { return cp >= 0x2500 && cp <= 0x257F; }
+
+// An 8-pixel glyph in the middle of 16 pixels.
+Full centre(const HexGlyph& g, bool join_edges) {
+    Full f{};
+    for (int r = 0; r < 16; ++r) {
+        std::uint16_t row = static_cast<std::uint16_t>(g.bits[r] << 4);
+        if (join_edges) {
+            if (g.bits[r] & 0x80) row |= 0xF000;
+            if (g.bits[r] & 0x01) row |= 0x000F;
+        }
+        f[2 * r] = static_cast<std::uint8_t>(row >> 8);
+        f[2 * r + 1] = static_cast<std::uint8_t>(row & 0xFF);
+    }
+    return f;
+}
+
+bool blank(const std::uint8_t* bits, std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i)
+        if (bits[i]) return false;
+    return true;
+}
+
+void write_bytes(std::ostream& out, const std::uint8_t* bits, std::size_t n) {
+    char buf[8];
+    for (std::size_t i = 0; i < n; ++i) {
+        std::snprintf(buf, sizeof buf, "0x%02X,", bits[i]);
+        out << buf;
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::cerr << "usage: make_font UNIFONT_JP.HEX OUTPUT.cpp\n";
+        return 2;
+    }
+    std::unordered_map<char32_t, HexGlyph> glyphs;
+    if (!read_hex(argv[1], glyphs)) {
+        std::cerr << "make_font: cannot read " << argv[1] << "\n";
+        return 1;
+    }
+
+    // Single-byte codes: ASCII and the half-width katakana.
+    std::array<std::array<std::uint8_t, 16>, 256> half{};
+    int half_count = 0;
+    for (int b = 0; b < 256; ++b) {
+        if (!((b >= 0x20 && b <= 0x7E) || (b >= 0xA1 && b <= 0xDF))) continue;
+        const char32_t cp = machine::sjis_to_codepoint(static_cast<std::uint8_t>(b));
+        const auto it = glyphs.find(cp);
+        if (it == glyphs.end() || it->second.width != 8) continue;
+        std::copy_n(it->second.bits.begin(), 16, half[b].begin());
+        ++half_count;
+    }
+
+    // Double-byte codes: lead bytes 0x81-0x9F and 0xE0-0xFC, trail bytes
+    // 0x40-0xFC. Glyph 0 is the blank one; equal glyphs are stored once.
+    std::vector<Full> full{Full{}};
+    std::map<Full, std::uint16_t> seen{{Full{}, 0}};
+    std::array<std::array<std::uint16_t, 189>, 60> index{};
+    int full_codes = 0, narrow = 0, no_glyph = 0;
+    int slot = 0;
+    for (int lead = 0x81; lead <= 0xFC; ++lead) {
+        if (!machine::is_sjis_lead(static_cast<std::uint8_t>(lead))) continue;
+        for (int trail = 0x40; trail <= 0xFC; ++trail) {
+            if (!machine::is_sjis_trail(static_cast<std::uint8_t>(trail))) continue;
+            const char32_t cp =
+                machine::sjis_to_codepoint(static_cast<std::uint8_t>(lead), static_cast<std::uint8_t>(trail));
+            // Undefined codes and the user-defined characters (private use) stay blank.
+            if (cp == U'\uFFFD' || (cp >= 0xE000 && cp <= 0xF8FF)) continue;
+            const auto it = glyphs.find(cp);
+            if (it == glyphs.end()) {
+                ++no_glyph;
+                continue;
+            }
+            Full f{};
+            if (it->second.width == 16) {
+                f = it->second.bits;
+            } else {
+                f = centre(it->second, is_box_drawing(cp));
+                ++narrow;
+            }
+            if (blank(f.data(), f.size())) continue;
+            auto [pos, added] = seen.emplace(f, static_cast<std::uint16_t>(full.size()));
+            if (added) full.push_back(f);
+            index[slot][trail - 0x40] = pos->second;
+            ++full_codes;
+        }
+        ++slot;
+    }
+
+    std::ofstream out(argv[2], std::ios::trunc);
+    out << "// Generated by tools/make_font.cpp from " << argv[1] << "; do not edit.\n"
+        << "#include \"render/font_table.h\"\n\nnamespace render::font_table {\n\n"
+        << "const char source[] = \"" << argv[1] << "\";\n\n"
+        << "const std::uint8_t half[256][16] = {\n";
+    for (const auto& g : half) {
+        out << "{";
+        write_bytes(out, g.data(), g.size());
+        out << "},\n";
+    }
+    out << "};\n\nconst std::uint16_t full_index[60][189] = {\n";
+    for (const auto& row : index) {
+        out << "{";
+        for (std::uint16_t v : row) out << v << ",";
+        out << "},\n";
+    }
+    out << "};\n\nconst std::uint8_t full[" << full.size() << "][32] = {\n";
+    for (const Full& g : full) {
+        out << "{";
+        write_bytes(out, g.data(), g.size());
+        out << "},\n";
+    }
+    out << "};\n\nconst std::size_t full_count = " << full.size() << ";\n\n}  // namespace render::font_table\n";
+    out.flush();
+    if (!out) {
+        std::cerr << "make_font: cannot write " << argv[2] << "\n";
+        return 1;
+    }
+    const std::size_t bytes = sizeof half + sizeof index + full.size() * sizeof(Full);
+    std::cout << "font: " << half_count << " half-width and " << full_codes << " full-width codes (" << narrow
+              << " centred, " << no_glyph << " without a glyph), " << full.size() << " distinct glyphs, " << bytes
+              << " bytes\n";
+    return 0;
+}
