@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/machine/sjis.h"
+#include "render/frame.h"
 #include "render/png_file.h"
 
 namespace host::replay {
@@ -114,6 +115,12 @@ bool write_snapshot(const machine::Machine& m, const SnapshotInfo& info, const s
     if (!render::write_indexed_png(base + ".gfx.png", machine::GraphicsPlane::width, machine::GraphicsPlane::height,
                                    m.graphics.pixels(), palette)) {
         error = "cannot write " + base + ".gfx.png: " + std::strerror(errno);
+        return false;
+    }
+    render::Frame frame;
+    render::compose(m, frame);
+    if (!render::write_rgb_png(base + ".png", render::Frame::width, render::Frame::height, frame.rgb.data())) {
+        error = "cannot write " + base + ".png: " + std::strerror(errno);
         return false;
     }
     return true;
