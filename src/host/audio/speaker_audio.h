@@ -1,28 +1,53 @@
 // The PC-98 speaker on the host's audio device: a square wave at the
-// sounding frequency. Tone changes are time-stamped in machine
-// milliseconds and take effect at the matching sample.
+// sounding frequency, at a moderate volume. Tone changes are time-stamped in
+// machine milliseconds and take effect at the matching sample (see
+// speaker_stream.h), so each tone of a sequence lasts its length to the
+// sample and tones follow without gaps.
 //
-// Contract with the host that owns the machine: the machine clock runs in
-// real milliseconds since the run began. During a key wait the host sets the
-// clock to the real time elapsed; a delay advances it by exactly its length
-// and sleeps until real time has caught up.
+// Contract with the host that owns the machine (host::RealtimePump keeps it):
+// the machine clock runs in real milliseconds since the run began. During a
+// key wait the host sets the clock to the real time elapsed; a delay advances
+// it by exactly its length and sleeps until real time has caught up.
+//
+// Use: auto audio = SpeakerAudio::open(mute, pump.start());
+//      machine.speaker.set_listener(audio.get());
+// It needs only SDL's audio subsystem, no video. The device plays 48000
+// samples a second, signed 16-bit, one channel.
 #pragma once
 
+#include <chrono>
 #include <memory>
 
 #include "platform/machine/speaker.h"
 
 namespace host::audio {
 
+class SpeakerStream;
+
 class SpeakerAudio : public machine::SpeakerListener {
 public:
-    // Opens the audio device (SDL audio, no video). With mute, or when no
-    // device can be opened (one line on standard error then), it stays silent.
+    // Opens the audio device, machine time 0 being run_start. With mute, or
+    // when no device can be opened (one line on standard error then, "himando:
+    // no audio device; running silent"), it stays silent and the run goes on.
+    static std::unique_ptr<SpeakerAudio> open(bool mute, std::chrono::steady_clock::time_point run_start);
+    // The same, machine time 0 being now.
     static std::unique_ptr<SpeakerAudio> open(bool mute);
 
     void tone_changed(const machine::ToneChange& change) override;
 
+    // Whether a device is playing.
+    bool audible() const { return device_ != 0; }
+
+    SpeakerAudio(const SpeakerAudio&) = delete;
+    SpeakerAudio& operator=(const SpeakerAudio&) = delete;
     ~SpeakerAudio() override;
+
+private:
+    SpeakerAudio() = default;
+
+    std::unique_ptr<SpeakerStream> stream_;
+    unsigned device_ = 0;  // SDL_AudioDeviceID, 0 when silent
+    bool subsystem_ = false;
 };
 
 }  // namespace host::audio

@@ -1,14 +1,212 @@
 #include "window_host.h"
 
+#include <pthread.h>
+#include <signal.h>
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <atomic>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
 #include <iostream>
+#include <thread>
+
+#include "host/audio/speaker_audio.h"
+#include "host/realtime_clock.h"
+#include "host/run_program.h"
+#include "screen.h"
+#include "screenshot.h"
+#include "sdl_keys.h"
 
 namespace host::window {
 
-bool display_available() { return false; }
+namespace {
 
-int run_window(const Options& /*options*/) {
-    std::cerr << "himando: this build has no window host yet; run with --replay SCRIPT\n";
-    return 2;
+sigset_t stop_signals() {
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGINT);
+    sigaddset(&set, SIGTERM);
+    return set;
+}
+
+// SIGINT and SIGTERM while the window is up: blocked in every thread (SDL's
+// own threads start after this and inherit it) and taken by one thread of
+// ours, which hands each to the event loop as an SDL event.
+class SignalWatch {
+public:
+    explicit SignalWatch(Uint32 event_type) : event_type_(event_type) {
+        const sigset_t set = stop_signals();
+        pthread_sigmask(SIG_BLOCK, &set, &old_mask_);
+        thread_ = std::thread([this, set] {
+            for (;;) {
+                int sig = 0;
+                if (sigwait(&set, &sig) != 0) continue;
+                if (stopping_) return;
+                pending_ = sig;
+                SDL_Event e{};
+                e.type = event_type_;
+                e.user.code = sig;
+                SDL_PushEvent(&e);
+            }
+        });
+    }
+    ~SignalWatch() {
+        stopping_ = true;
+        pthread_kill(thread_.native_handle(), SIGTERM);
+        thread_.join();
+        pthread_sigmask(SIG_SETMASK, &old_mask_, nullptr);
+    }
+    // The last signal taken, 0 for none (an event pushed before SDL's event
+    // queue was up is lost, this is not).
+    int pending() const { return pending_; }
+
+    SignalWatch(const SignalWatch&) = delete;
+    SignalWatch& operator=(const SignalWatch&) = delete;
+
+private:
+    Uint32 event_type_;
+    sigset_t old_mask_{};
+    std::atomic<bool> stopping_{false};
+    std::atomic<int> pending_{0};
+    std::thread thread_;
+};
+
+class WindowPump : public RealtimePump {
+public:
+    WindowPump(Screen& screen, const SignalWatch& signals, Uint32 signal_event)
+        : screen_(screen), signals_(signals), signal_event_(signal_event) {}
+
+protected:
+    void pump_events(machine::Machine& m, std::optional<Clock::time_point> deadline) override {
+        if (const int sig = signals_.pending()) throw machine::HostStop{128 + sig};
+        screen_.show(m, now());
+        std::optional<Clock::time_point> wake = deadline;
+        Clock::time_point blink;
+        if (screen_.next_change(now(), blink) && (!wake || blink < *wake)) wake = blink;
+        SDL_Event e;
+        int got = 0;
+        if (wake) {
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(*wake - now()).count();
+            got = SDL_WaitEventTimeout(&e, static_cast<int>(std::clamp<long long>(left, 0, INT_MAX)));
+        } else {
+            got = SDL_WaitEvent(&e);
+        }
+        if (got) {
+            handle(m, e);
+            while (SDL_PollEvent(&e)) handle(m, e);
+        }
+        screen_.show(m, now());
+    }
+
+private:
+    void handle(machine::Machine& m, const SDL_Event& e) {
+        if (e.type == signal_event_) throw machine::HostStop{128 + e.user.code};
+        switch (e.type) {
+        case SDL_QUIT: throw machine::HostStop{0};
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_CLOSE) throw machine::HostStop{0};
+            screen_.invalidate();
+            break;
+        case SDL_RENDER_TARGETS_RESET: screen_.invalidate(); break;
+        case SDL_RENDER_DEVICE_RESET: screen_.invalidate(true); break;
+        case SDL_KEYDOWN: key_down(m, e.key); break;
+        case SDL_TEXTINPUT: queue(m, keys_.text(e.text.text)); break;
+        default: break;
+        }
+    }
+
+    void key_down(machine::Machine& m, const SDL_KeyboardEvent& k) {
+        if (k.keysym.sym == SDLK_RETURN && (k.keysym.mod & KMOD_ALT)) {
+            if (!k.repeat) screen_.toggle_fullscreen();
+            return;
+        }
+        if (k.keysym.sym == SDLK_PRINTSCREEN) {
+            if (!k.repeat) screenshot();
+            return;
+        }
+        queue(m, keys_.key_down(k.keysym));
+    }
+
+    void queue(machine::Machine& m, const std::vector<std::uint16_t>& keys) {
+        // A full key buffer drops the key, as the PC-98 does.
+        for (std::uint16_t key : keys) m.keyboard.push(key);
+        if (!keys.empty()) screen_.restart_blink(now());
+    }
+
+    void screenshot() {
+        std::string error;
+        const std::string path = save_screenshot(screen_.frame(), "", std::time(nullptr), error);
+        if (path.empty())
+            std::cerr << "himando: screenshot not saved: " << error << "\n";
+        else
+            std::cerr << "himando: screenshot saved as " << path << "\n";
+    }
+
+    Screen& screen_;
+    const SignalWatch& signals_;
+    Uint32 signal_event_;
+    KeyInput keys_;
+};
+
+// A window system that SDL would fall back to without one being there.
+bool fallback_driver(const char* name) {
+    return name && (std::strcmp(name, "kmsdrm") == 0 || std::strcmp(name, "offscreen") == 0 ||
+                    std::strcmp(name, "dummy") == 0 || std::strcmp(name, "evdev") == 0);
+}
+
+}  // namespace
+
+bool display_available() {
+    const bool asked = std::getenv("SDL_VIDEODRIVER") != nullptr;
+#if defined(__linux__) || defined(__FreeBSD__) || defined(__NetBSD__) || defined(__OpenBSD__)
+    if (!asked && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) return false;
+#endif
+    const sigset_t set = stop_signals();
+    sigset_t old{};
+    pthread_sigmask(SIG_BLOCK, &set, &old);
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    bool ok = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    if (ok) {
+        if (!asked && fallback_driver(SDL_GetCurrentVideoDriver())) ok = false;
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+    pthread_sigmask(SIG_SETMASK, &old, nullptr);
+    return ok;
+}
+
+int run_window(const Options& options) {
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    SDL_SetHint(SDL_HINT_IME_SHOW_UI, "1");
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    const Uint32 signal_event = SDL_RegisterEvents(1);
+    SignalWatch signals(signal_event);
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        std::cerr << "himando: cannot open a window (" << SDL_GetError()
+                  << "); run in a terminal with --tty, or headless with --replay SCRIPT\n";
+        return 2;
+    }
+    int status = 0;
+    {
+        Screen screen({options.scale, options.fullscreen, options.aspect_4_3});
+        if (!screen.ok()) {
+            std::cerr << "himando: cannot open a window (" << screen.error()
+                      << "); run in a terminal with --tty, or headless with --replay SCRIPT\n";
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+            return 2;
+        }
+        machine::Machine m(options.machine);
+        WindowPump pump(screen, signals, signal_event);
+        auto audio = audio::SpeakerAudio::open(options.mute, pump.start());
+        m.speaker.set_listener(audio.get());
+        status = run_program(m, pump).status;
+        m.speaker.set_listener(nullptr);
+    }
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return status;
 }
 
 }  // namespace host::window

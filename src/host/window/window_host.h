@@ -1,11 +1,16 @@
 // The window host: the machine in an SDL2 window, with its speaker.
+//
+// The run ends when the program returns (its status), when the window is
+// closed (status 0), or on SIGINT or SIGTERM (status 130 or 143, as a shell
+// reports a command ended by those signals).
 #pragma once
 
 #include "host/options.h"
 
 namespace host::window {
 
-// Whether a window can be opened here (a display answers).
+// Whether a window can be opened here: a window system answers (X11,
+// Wayland, or what SDL_VIDEODRIVER names).
 bool display_available();
 
 int run_window(const Options& options);

@@ -1,0 +1,35 @@
+#include "realtime_clock.h"
+
+#include <algorithm>
+
+namespace host {
+
+std::uint64_t RealtimePump::ms_at(Clock::time_point t) const {
+    if (t <= start_) return 0;
+    return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(t - start_).count());
+}
+
+void RealtimePump::follow_real_time(machine::Machine& m) const {
+    m.set_clock(std::max(m.now_ms(), ms_at(now())));
+}
+
+void RealtimePump::wait_for_key(machine::Machine& m) {
+    follow_real_time(m);
+    while (m.keyboard.empty()) {
+        pump_events(m, std::nullopt);
+        follow_real_time(m);
+    }
+}
+
+void RealtimePump::wait_for_time(machine::Machine& m, std::uint32_t ms) {
+    const std::uint64_t target = m.now_ms() + ms;
+    const Clock::time_point deadline = time_of(target);
+    // Events are handled even when the program is already late, so that a
+    // long tone sequence never leaves the window unanswered.
+    do {
+        pump_events(m, deadline);
+    } while (now() < deadline);
+    m.set_clock(target);
+}
+
+}  // namespace host

@@ -1,0 +1,53 @@
+// Running the machine in real time, for the hosts that show it to a person
+// (the window and the terminal).
+//
+// The machine clock runs in real milliseconds since the run began. While the
+// program waits for a key the clock follows the real time elapsed; a delay
+// advances it by exactly its length and then sleeps until real time has
+// caught up. Tone changes are therefore stamped with machine times that are
+// exact within a tone sequence (each 60 ms tone is 60 ms of machine time)
+// and close to the real moment of the call, which is what the speaker needs.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+
+#include "platform/machine/machine.h"
+
+namespace host {
+
+class RealtimePump : public machine::Pump {
+public:
+    using Clock = std::chrono::steady_clock;
+
+    explicit RealtimePump(Clock::time_point start = Clock::now()) : start_(start) {}
+
+    // The moment the machine clock read 0.
+    Clock::time_point start() const { return start_; }
+    // The real moment of machine time ms.
+    Clock::time_point time_of(std::uint64_t ms) const { return start_ + std::chrono::milliseconds(ms); }
+    // Whole milliseconds from the start to t (0 before it).
+    std::uint64_t ms_at(Clock::time_point t) const;
+
+    void wait_for_key(machine::Machine& m) final;
+    void wait_for_time(machine::Machine& m, std::uint32_t ms) final;
+
+protected:
+    // The host's part: waits for its events until deadline (without one:
+    // until an event comes), handles what came (keys into the keyboard, a
+    // redraw of what changed) and returns. It may return early, and may
+    // throw machine::HostStop to end the run.
+    virtual void pump_events(machine::Machine& m, std::optional<Clock::time_point> deadline) = 0;
+
+    // The current time; a test may substitute its own.
+    virtual Clock::time_point now() const { return Clock::now(); }
+
+private:
+    // Sets the clock to the real time elapsed, never backwards.
+    void follow_real_time(machine::Machine& m) const;
+
+    Clock::time_point start_;
+};
+
+}  // namespace host

@@ -1,0 +1,19 @@
+// PrintScreen: the screen as shown, saved as a PNG in the current directory.
+#pragma once
+
+#include <ctime>
+#include <string>
+
+#include "render/frame.h"
+
+namespace host::window {
+
+// "himando-YYYYMMDD-HHMMSS.png" for the local time t.
+std::string screenshot_name(std::time_t t);
+
+// Saves frame in dir under the name for t, or, when that file exists, with
+// "-2", "-3", ... before ".png"; never overwrites a file. Returns the path
+// written, or an empty string with error set.
+std::string save_screenshot(const render::Frame& frame, const std::string& dir, std::time_t t, std::string& error);
+
+}  // namespace host::window
