@@ -340,4 +340,163 @@ TEST_F(CheckMain, LeavesOnItemThreeFromAnywhere) {
     }
 }
 
+// One machine per case, for cases that read the speaker's log from its start.
+struct Session {
+    machine::Machine m;
+    RecordingPump pump;
+    pc98::Binding binding{m, pump};
+
+    // Runs the check screen on the keys; nothing when it is waiting for more.
+    std::optional<int> run(const std::vector<std::uint16_t>& ks) {
+        pump.keys.assign(ks.begin(), ks.end());
+        try {
+            return himando::check_main();
+        } catch (const machine::HostStop&) {
+            return std::nullopt;
+        }
+    }
+
+    std::string cells(int r, int first, int last) const {
+        std::string s;
+        for (const auto& ch : machine::decode_row(m.text, r))
+            if (ch.col >= first && ch.col <= last) s += machine::utf8_encode(ch.cp);
+        return s;
+    }
+};
+
+std::vector<std::uint16_t> keys_of(std::initializer_list<std::uint16_t> first, const std::string& typed,
+                                   std::initializer_list<std::uint16_t> last = {keys::ret}) {
+    std::vector<std::uint16_t> out(first);
+    for (char c : typed) out.push_back(key(c));
+    out.insert(out.end(), last.begin(), last.end());
+    return out;
+}
+
+const std::vector<machine::ToneChange> one_beep = {{0, 500}, {50, 0}, {70, 800}, {120, 0}};
+
+bool same_tones(const std::vector<machine::ToneChange>& got, const std::vector<machine::ToneChange>& want) {
+    if (got.size() != want.size()) return false;
+    for (std::size_t i = 0; i < got.size(); ++i)
+        if (got[i].ms != want[i].ms || got[i].hz != want[i].hz) return false;
+    return true;
+}
+
+std::string tones(const std::vector<machine::ToneChange>& log) {
+    std::string s;
+    for (const auto& t : log) s += "(" + std::to_string(t.ms) + ", " + std::to_string(t.hz) + ") ";
+    return s;
+}
+
+TEST(CheckDialogue, RangeOfEachEntryWithTheErrorBeep) {
+    struct Case {
+        const char* name;
+        std::uint16_t select;  // key that starts the entry from item 1
+        const char* typed;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"height 100", keys::ret, "100", false},
+        {"height 101", keys::ret, "101", true},
+        {"height 200", key('1'), "200", true},
+        {"height 201", keys::ret, "201", false},
+        {"empty height", keys::ret, "", false},
+        {"height 65706 wraps to 170", keys::keypad(1), "65706", true},
+        {"height 32868 wraps below zero", keys::ret, "32868", false},
+        {"weight 0", key('2'), "0", true},
+        {"weight 200", key('2'), "200", true},
+        {"weight 201", key('2'), "201", false},
+        {"empty weight", keys::keypad(2), "", true},
+        {"weight 40000 wraps below zero", key('2'), "40000", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto s = std::make_unique<Session>();
+        ASSERT_EQ(s->run(keys_of({c.select}, c.typed)), std::nullopt);
+        const int row = c.select == key('2') || c.select == keys::keypad(2) ? 6 : 4;
+        const Seen& last = s->pump.seen.back();
+        // The entry shows the input help from its start.
+        const Seen& entry = s->pump.seen[1];
+        EXPECT_EQ(entry.panel_top, "身長の入力");
+        EXPECT_EQ(entry.col, 13);
+        EXPECT_EQ(entry.row, row);
+        if (c.accepted) {
+            EXPECT_TRUE(s->m.speaker.log().empty()) << tones(s->m.speaker.log());
+            EXPECT_EQ(last.col, 4);
+            EXPECT_EQ(last.row, row);
+            EXPECT_EQ(last.panel_top, "      vaved");
+        } else {
+            // The beep, then a new entry in the same field with the input help
+            // still shown and the rejected text still in the field.
+            EXPECT_TRUE(same_tones(s->m.speaker.log(), one_beep)) << tones(s->m.speaker.log());
+            EXPECT_EQ(last.col, 13);
+            EXPECT_EQ(last.row, row);
+            EXPECT_EQ(last.panel_top, "身長の入力");
+            EXPECT_EQ(s->cells(row, 13, 21), (std::string(c.typed) + "         ").substr(0, 9));
+            EXPECT_EQ(s->m.text.at(13, row).attr, 0x0F);
+        }
+        // Neither value leads to an evaluation on its own.
+        EXPECT_EQ(s->cells(5, 46, 51), "      ");
+        EXPECT_EQ(s->cells(9, 46, 50), "     ");
+    }
+}
+
+TEST(CheckDialogue, EveryRejectionBeepsAgainUntilAValueFits) {
+    Session s;
+    std::vector<std::uint16_t> ks = keys_of({keys::ret}, "100");
+    for (const char* v : {"201", "0", "150"}) {
+        const auto more = keys_of({}, v);
+        ks.insert(ks.end(), more.begin(), more.end());
+    }
+    ASSERT_EQ(s.run(ks), std::nullopt);
+    std::vector<machine::ToneChange> want;
+    for (std::uint64_t t : {0, 140, 280})
+        for (const auto& b : one_beep) want.push_back({t + b.ms, b.hz});
+    EXPECT_TRUE(same_tones(s.m.speaker.log(), want)) << tones(s.m.speaker.log());
+    // Every wait until the value fits shows the input help.
+    for (std::size_t i = 1; i + 1 < s.pump.seen.size(); ++i) EXPECT_EQ(s.pump.seen[i].panel_top, "身長の入力") << i;
+    EXPECT_EQ(s.pump.seen.back().panel_top, "      vaved");
+    EXPECT_EQ(s.cells(4, 13, 22), "150       ");
+    EXPECT_EQ(s.m.now_ms(), 420u);
+}
+
+TEST(CheckDialogue, AfterAnEntryTheSameItemStaysCurrent) {
+    Session s;
+    // Weight by its digit from item 1, then down goes on from item 2.
+    ASSERT_EQ(s.run(keys_of({key('2')}, "65", {keys::ret, keys::down, keys::up, keys::up})), std::nullopt);
+    const auto& seen = s.pump.seen;
+    ASSERT_GE(seen.size(), 4u);
+    EXPECT_EQ(seen[seen.size() - 4].row, 6);  // back on item 2 after the entry
+    EXPECT_EQ(seen[seen.size() - 3].row, 8);
+    EXPECT_EQ(seen[seen.size() - 2].row, 6);
+    EXPECT_EQ(seen[seen.size() - 1].row, 4);
+}
+
+TEST(CheckDialogue, ComingBackStartsFromNothing) {
+    Session s;
+    ASSERT_EQ(s.run(keys_of({keys::ret}, "170", {keys::ret, keys::down, keys::ret, key('6'), key('5'), keys::ret,
+                                                 key('3')})),
+              0);
+    EXPECT_FALSE(s.m.graphics.is_open());
+
+    // A fresh screen: no markers, no results, no values.
+    ASSERT_EQ(s.run({}), std::nullopt);
+    const Picture want = fresh_check_screen();
+    for (int y = 0; y < 400; ++y)
+        for (int x = 0; x < 640; ++x)
+            ASSERT_EQ(s.m.graphics.pixel(x, y), want.graphics->pixel(x, y)) << "pixel " << x << "," << y;
+    for (int r = 1; r <= 25; ++r)
+        for (int c = 1; c <= 80; ++c) {
+            ASSERT_EQ(s.m.text.at(c, r).byte, want.cells[r - 1][c - 1].byte) << "cell " << c << "," << r;
+            ASSERT_EQ(s.m.text.at(c, r).attr, want.cells[r - 1][c - 1].attr) << "cell " << c << "," << r;
+        }
+
+    // The height of the first visit is gone: a weight alone evaluates nothing.
+    ASSERT_EQ(s.run(keys_of({keys::down, keys::ret}, "65")), std::nullopt);
+    EXPECT_EQ(s.cells(6, 13, 14), "65");
+    EXPECT_EQ(s.cells(5, 46, 51), "      ");
+    EXPECT_EQ(s.cells(5, 65, 70), "      ");
+    EXPECT_EQ(s.cells(9, 46, 50), "     ");
+    EXPECT_EQ(s.cells(9, 65, 69), "     ");
+}
+
 }  // namespace
