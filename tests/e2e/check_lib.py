@@ -147,3 +147,28 @@ INPUT_HELP_TOP = "身長の入力"
 
 def panel_top(snap):
     return snap.cells(14, 55, 80).rstrip()
+
+
+def expect_markers(snap, fresh, markers, what):
+    """The graphics plane is the fresh check screen's plus these circles of
+    radius 2, each (x, y, colour), the later drawn over the earlier."""
+    for x, y, colour in markers:
+        marker_at(snap, x, y, colour, f"{what}: marker at {x},{y}")
+    got, base = snap.pixels(), fresh.pixels()
+    stray = []
+    for y in range(400):
+        if got[y] == base[y]:
+            continue
+        for x in range(640):
+            if got[y][x] == base[y][x]:
+                continue
+            owners = [c for mx, my, c in markers if abs(x - mx) <= 2 and abs(y - my) <= 2]
+            if not owners or got[y][x] != owners[-1]:
+                stray.append((x, y, got[y][x]))
+    check(not stray, f"{what}: pixels changed outside the markers: {stray[:8]}")
+
+
+def same_screen(a, b, what):
+    equal(a["sjis"], b["sjis"], f"{what}: text cells")
+    equal(a["attr"], b["attr"], f"{what}: attributes")
+    check(a.pixels() == b.pixels(), f"{what}: graphics plane")
