@@ -1,8 +1,10 @@
 """Helpers for the check screen's end-to-end scripts: run a replay, read its
 snapshots (text cells, attributes, the graphics plane's colour numbers)."""
 
+import atexit
 import json
 import os
+import shutil
 import struct
 import subprocess
 import sys
@@ -109,6 +111,7 @@ def read_indexed_png(path):
 def replay(script, *options):
     """Runs the script; returns (exit status, {snapshot name: Snapshot})."""
     out = tempfile.mkdtemp(prefix="himando-check-")
+    atexit.register(shutil.rmtree, out, True)
     path = os.path.join(out, "script.txt")
     with open(path, "w", encoding="utf-8") as f:
         f.write(script)
