@@ -63,11 +63,30 @@ std::string vformat(const char* format, std::va_list args) {
             ++p;
             continue;
         }
-        while (is_flag(*p)) ++p;
-        while (is_digit(*p)) ++p;
-        if (*p == '.') {
+        // The conversion as snprintf is to see it: a "*" becomes its number.
+        std::string spec = "%";
+        // Values a "*" takes are read only once the conversion is known valid.
+        bool star_width = false;
+        bool star_precision = false;
+        while (is_flag(*p)) spec += *p++;
+        const std::size_t width_at = spec.size();
+        if (*p == '*') {
+            star_width = true;
             ++p;
-            while (is_digit(*p)) ++p;
+        } else {
+            while (is_digit(*p)) spec += *p++;
+        }
+        bool has_precision = false;
+        std::string precision;
+        if (*p == '.') {
+            has_precision = true;
+            ++p;
+            if (*p == '*') {
+                star_precision = true;
+                ++p;
+            } else {
+                while (is_digit(*p)) precision += *p++;
+            }
         }
         char length = 0;
         if (*p == 'h' || *p == 'l' || *p == 'L') length = *p++;
@@ -78,8 +97,24 @@ std::string vformat(const char* format, std::va_list args) {
             break;
         }
         ++p;
-        std::string spec(start, static_cast<std::size_t>(p - start));
-        if (length == 'h') spec.erase(spec.size() - 2, 1);  // promoted to int anyway
+        if (star_width) spec.insert(width_at, std::to_string(va_arg(ap, int)));  // negative: left-justified
+        if (star_precision) {
+            const int n = va_arg(ap, int);
+            if (n < 0)
+                has_precision = false;  // as if none was given
+            else
+                precision = std::to_string(n);
+        }
+        if (has_precision) spec += "." + precision;
+        // Only the sizes that change what is read stay: "l" on whole numbers,
+        // "L" on floating point; "h" is promoted to int anyway.
+        const bool integral = std::strchr("diuoxX", conv) != nullptr;
+        const bool floating = std::strchr("feEgG", conv) != nullptr;
+        if ((integral && length == 'l') || (floating && length == 'L'))
+            spec += length;
+        else
+            length = 0;
+        spec += conv;
         out += convert(spec, conv, length, ap);
     }
     va_end(ap);

@@ -44,10 +44,13 @@ void initgraph(int* driver, int* mode, const char* /*path*/) {
     }
     if (driver) *driver = pc98_driver_number;
     if (mode) *mode = pc98_mode_640x400;
-    state().saved_cursor_shape = m().text.cursor_shape();
-    state().saved_fkey_row = m().text.fkey_row_shown();
+    // Opening an open plane again keeps what closegraph is to give back.
+    if (!m().graphics.is_open()) {
+        state().saved_cursor_shape = m().text.cursor_shape();
+        state().saved_fkey_row = m().text.fkey_row_shown();
+    }
     m().graphics.open();
-    m().graphics.set_colour(15);
+    m().graphics.set_colour(m().graphics.colours() - 1);
     m().text.blank_screen();
     m().text.set_cursor_shape(0);
     m().text.set_fkey_row(false);

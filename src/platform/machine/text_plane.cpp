@@ -59,8 +59,17 @@ void TextPlane::write(std::uint8_t byte, std::uint16_t attr, const Bounds& b, St
         const std::uint8_t lead = s.pending_lead;
         s.pending_lead = 0;
         if (is_sjis_trail(byte)) {
+            if (b.left == b.right) {
+                // No row of a one-column window holds a full-width character.
+                put_single(cursor_col_, cursor_row_, ' ', attr);
+                advance(1, b);
+                return;
+            }
             // A full-width character that would not fit starts the next row.
-            if (cursor_col_ + 1 > b.right) new_line(b);
+            if (cursor_col_ + 1 > b.right) {
+                cursor_col_ = b.left;
+                new_line(b);
+            }
             put_pair(cursor_col_, cursor_row_, lead, byte, attr);
             advance(2, b);
             return;
