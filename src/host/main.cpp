@@ -19,7 +19,7 @@ int main(int argc, char** argv) {
         std::cout << "himando " << host::version << "\n";
         return 0;
     case host::ParseResult::Action::error:
-        std::cerr << "himando: " << parsed.error << "\nTry 'himando --help'.\n";
+        std::cerr << "himando: " << parsed.error << " (see himando --help)\n";
         return 2;
     case host::ParseResult::Action::run:
         break;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -110,13 +111,12 @@ bool read_script(const std::string& path, std::string& text) {
 }
 
 bool prepare_out_dir(const std::string& dir, std::string& error) {
-    struct stat st{};
-    if (::stat(dir.c_str(), &st) != 0) {
-        if (::mkdir(dir.c_str(), 0777) != 0) {
-            error = "cannot create --out directory '" + dir + "': " + std::strerror(errno);
-            return false;
-        }
-    } else if (!S_ISDIR(st.st_mode)) {
+    std::error_code ec;
+    if (!std::filesystem::exists(dir, ec) && !std::filesystem::create_directories(dir, ec)) {
+        error = "cannot create --out directory '" + dir + "': " + ec.message();
+        return false;
+    }
+    if (!std::filesystem::is_directory(dir, ec)) {
         error = "--out '" + dir + "' is not a directory";
         return false;
     }

@@ -10,11 +10,13 @@ namespace host::replay {
 namespace {
 
 struct Token {
-    std::string text;
+    std::string text;  // a quoted token's text without its quotes
     int line;
     int column;
     bool quoted;
-    bool closed;  // a quoted token found its closing quote
+    bool closed;                // a quoted token found its closing quote
+    std::vector<int> columns;   // of each byte of a quoted token's text
+    std::string raw;            // the token as it stands in the script
 };
 
 class Lexer {
@@ -24,49 +26,58 @@ public:
     std::optional<Token> next() {
         skip_space_and_comments();
         if (pos_ >= text_->size()) return std::nullopt;
-        Token t{"", line_, column_, false, true};
-        if ((*text_)[pos_] == '"') {
+        Token t{"", line_, column_, false, true, {}, ""};
+        const std::size_t begin = pos_;
+        if (peek() == '"') {
             t.quoted = true;
             t.closed = false;
             bump();
-            while (pos_ < text_->size() && (*text_)[pos_] != '\n') {
-                char c = (*text_)[pos_];
-                if (c == '"') {
+            while (pos_ < text_->size() && peek() != '\n') {
+                if (peek() == '"') {
                     bump();
                     t.closed = true;
                     break;
                 }
-                if (c == '\\' && pos_ + 1 < text_->size() && ((*text_)[pos_ + 1] == '"' || (*text_)[pos_ + 1] == '\\')) {
+                if (peek() == '\\' && pos_ + 1 < text_->size() &&
+                    ((*text_)[pos_ + 1] == '"' || (*text_)[pos_ + 1] == '\\'))
                     bump();
-                    c = (*text_)[pos_];
-                }
-                t.text += c;
+                t.columns.push_back(column_);
+                t.text += peek();
                 bump();
             }
-            return t;
         }
-        while (pos_ < text_->size() && !std::isspace(static_cast<unsigned char>((*text_)[pos_])) && (*text_)[pos_] != '#') {
-            t.text += (*text_)[pos_];
-            bump();
+        // A token runs to the next blank or comment; anything glued to a
+        // closing quote makes the whole token unknown.
+        const std::size_t end_of_quote = pos_;
+        while (pos_ < text_->size() && !std::isspace(static_cast<unsigned char>(peek())) && peek() != '#') bump();
+        t.raw = text_->substr(begin, pos_ - begin);
+        if (!t.quoted || pos_ != end_of_quote) {
+            t.quoted = false;
+            t.closed = true;
+            t.text = t.raw;
+            t.columns.clear();
         }
         return t;
     }
 
 private:
+    char peek() const { return (*text_)[pos_]; }
+    // Columns count characters: the continuation bytes of UTF-8 take none.
     void bump() {
-        if ((*text_)[pos_] == '\n') {
+        const auto c = static_cast<unsigned char>(peek());
+        if (c == '\n') {
             ++line_;
             column_ = 1;
-        } else {
+        } else if ((c & 0xC0) != 0x80) {
             ++column_;
         }
         ++pos_;
     }
     void skip_space_and_comments() {
         while (pos_ < text_->size()) {
-            if ((*text_)[pos_] == '#') {
-                while (pos_ < text_->size() && (*text_)[pos_] != '\n') bump();
-            } else if (std::isspace(static_cast<unsigned char>((*text_)[pos_]))) {
+            if (peek() == '#') {
+                while (pos_ < text_->size() && peek() != '\n') bump();
+            } else if (std::isspace(static_cast<unsigned char>(peek()))) {
                 bump();
             } else {
                 break;
@@ -79,6 +90,13 @@ private:
     int line_ = 1;
     int column_ = 1;
 };
+
+// The whole UTF-8 character that begins at byte i.
+std::string utf8_char_at(const std::string& s, std::size_t i) {
+    std::size_t n = 1;
+    while (i + n < s.size() && (static_cast<unsigned char>(s[i + n]) & 0xC0) == 0x80) ++n;
+    return s.substr(i, n);
+}
 
 bool is_bare_keys(const std::string& s) {
     for (char c : s)
@@ -124,10 +142,15 @@ std::optional<Script> parse_script(const std::string& text, const std::string& s
     while (auto tok = lex.next()) {
         const Token& t = *tok;
         if (t.quoted) {
-            if (!t.closed) return fail(t, "unterminated text \"" + t.text);
-            for (char c : t.text) {
-                const auto key = keys::for_char(c);
-                if (!key || c < 0x20 || c > 0x7E) return fail(t, "unknown key '" + std::string(1, c) + "'");
+            if (!t.closed) return fail(t, "text " + t.raw + " has no closing quote");
+            for (std::size_t i = 0; i < t.text.size(); ++i) {
+                const char c = t.text[i];
+                const auto key = c >= 0x20 && c <= 0x7E ? keys::for_char(c) : std::nullopt;
+                if (!key) {
+                    Token at = t;
+                    at.column = t.columns[i];
+                    return fail(at, "unknown key '" + utf8_char_at(t.text, i) + "'");
+                }
                 script.items.push_back({ScriptItem::Kind::key, *key, {}, 0});
             }
             continue;
@@ -157,7 +180,8 @@ std::optional<Script> parse_script(const std::string& text, const std::string& s
             script.items.push_back({ScriptItem::Kind::key, *named, {}, 0});
             continue;
         }
-        if (is_bare_keys(t.text)) {
+        // "0x" always begins a raw key value: "0x12" is no typing of 0, x, 1, 2.
+        if (is_bare_keys(t.text) && t.text.rfind("0x", 0) != 0) {
             for (char c : t.text) script.items.push_back({ScriptItem::Kind::key, *keys::for_char(c), {}, 0});
             continue;
         }

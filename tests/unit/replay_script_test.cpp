@@ -1,0 +1,142 @@
+// The replay script language: tokens, comments, snapshots and errors.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "host/keymap.h"
+#include "host/replay/script.h"
+
+namespace {
+
+using host::replay::ScriptItem;
+using Kind = ScriptItem::Kind;
+
+std::vector<std::uint16_t> keys_of(const std::string& text) {
+    host::replay::ScriptError error;
+    const auto script = host::replay::parse_script(text, "keys.txt", error);
+    EXPECT_TRUE(script) << error.message;
+    std::vector<std::uint16_t> keys;
+    if (!script) return keys;
+    for (const ScriptItem& item : script->items) {
+        EXPECT_EQ(item.kind, Kind::key);
+        keys.push_back(item.key);
+    }
+    return keys;
+}
+
+std::string error_of(const std::string& text) {
+    host::replay::ScriptError error;
+    const auto script = host::replay::parse_script(text, "keys.txt", error);
+    EXPECT_FALSE(script) << text;
+    return error.message;
+}
+
+TEST(ReplayScript, BareTokensTypeOnTheMainKeyboard) {
+    EXPECT_EQ(keys_of("170 65.5 qaz"), (std::vector<std::uint16_t>{0x0131, 0x0737, 0x0A30, 0x0636, 0x0535, 0x312E,
+                                                                     0x0535, 0x1071, 0x1D61, 0x297A}));
+    // The key codes of the main keyboard, each typed bare.
+    const struct {
+        char c;
+        std::uint8_t code;
+    } main_keys[] = {
+        {'1', 0x01}, {'9', 0x09}, {'0', 0x0A}, {'q', 0x10}, {'w', 0x11}, {'p', 0x19}, {'a', 0x1D},
+        {'l', 0x25}, {'z', 0x29}, {'m', 0x2F}, {'.', 0x31},
+    };
+    for (const auto& k : main_keys)
+        EXPECT_EQ(keys_of(std::string(1, k.c)), (std::vector<std::uint16_t>{static_cast<std::uint16_t>(k.code << 8 | k.c)}))
+            << k.c;
+}
+
+TEST(ReplayScript, QuotedTextTypesEveryPrintableCharacter) {
+    EXPECT_EQ(keys_of("\"Ab -,/\""), (std::vector<std::uint16_t>{0x1D41, 0x2D62, 0x3420, 0x0B2D, 0x302C, 0x322F}));
+    std::string all = "\"";
+    for (char c = 0x20; c <= 0x7E; ++c) {
+        if (c == '"' || c == '\\') all += '\\';
+        all += c;
+    }
+    all += "\"";
+    const auto keys = keys_of(all);
+    ASSERT_EQ(keys.size(), 95u);
+    for (std::size_t i = 0; i < keys.size(); ++i) EXPECT_EQ(keys[i] & 0xFF, 0x20 + i) << i;  // the character byte
+    EXPECT_EQ(keys_of("\"# not a comment\"").size(), 15u);
+}
+
+TEST(ReplayScript, NamedKeysAndRawValues) {
+    EXPECT_EQ(keys_of("RET BS TAB ESC SPACE UP DOWN LEFT RIGHT HELP"),
+              (std::vector<std::uint16_t>{0x1C0D, 0x0E08, 0x0F09, 0x001B, 0x3420, 0x3A00, 0x3D00, 0x3B00, 0x3C00,
+                                          0x3F00}));
+    EXPECT_EQ(keys_of("KP0 KP1 KP2 KP3 KP4 KP5 KP6 KP7 KP8 KP9"),
+              (std::vector<std::uint16_t>{0x4E30, 0x4A31, 0x4B32, 0x4C33, 0x4634, 0x4735, 0x4836, 0x4237, 0x4338,
+                                          0x4439}));
+    EXPECT_EQ(keys_of("F1 F2 F10"), (std::vector<std::uint16_t>{0x6200, 0x6300, 0x6B00}));
+    EXPECT_EQ(keys_of("0x1C0D 0x4a31 0x0000 0xFFFF"), (std::vector<std::uint16_t>{0x1C0D, 0x4A31, 0x0000, 0xFFFF}));
+}
+
+TEST(ReplayScript, SnapshotsCommentsAndLines) {
+    host::replay::ScriptError error;
+    const auto script = host::replay::parse_script(
+        "# the title while the jingle plays\n"
+        "snap title @700   # a timed one\n"
+        "snap menu DOWN    # then the menu\n"
+        "snap after_down-1 RET#glued comment\n"
+        "\tsnap late\n"
+        "  @never# a comment at the very end",
+        "keys.txt", error);
+    // "@never" after "late" is no time: the whole script is refused.
+    EXPECT_FALSE(script);
+    EXPECT_EQ(error.message.rfind("keys.txt:6:3: ", 0), 0u) << error.message;
+
+    const auto ok = host::replay::parse_script("snap title @700\nsnap menu DOWN\nsnap after_down-1 RET#c\n snap late @0",
+                                               "keys.txt", error);
+    ASSERT_TRUE(ok) << error.message;
+    const std::vector<ScriptItem>& items = ok->items;
+    ASSERT_EQ(items.size(), 6u);
+    EXPECT_EQ(items[0].kind, Kind::timed_snap);
+    EXPECT_EQ(items[0].name, "title");
+    EXPECT_EQ(items[0].at_ms, 700u);
+    EXPECT_EQ(items[1].kind, Kind::snap);
+    EXPECT_EQ(items[1].name, "menu");
+    EXPECT_EQ(items[2].kind, Kind::key);
+    EXPECT_EQ(items[2].key, host::keys::down);
+    EXPECT_EQ(items[3].kind, Kind::snap);
+    EXPECT_EQ(items[3].name, "after_down-1");
+    EXPECT_EQ(items[4].key, host::keys::ret);
+    EXPECT_EQ(items[5].kind, Kind::timed_snap);
+    EXPECT_EQ(items[5].at_ms, 0u);
+    EXPECT_TRUE(keys_of("  # only a comment\n\n").empty());
+}
+
+TEST(ReplayScript, ErrorsNameTheScriptLineAndColumn) {
+    const struct {
+        std::string script;
+        std::string message;
+    } cases[] = {
+        {"X", "keys.txt:1:1: unknown key 'X'"},
+        {"1 2\n  ENTER 3", "keys.txt:2:3: unknown key 'ENTER'"},
+        {"DOWN Ret", "keys.txt:1:6: unknown key 'Ret'"},
+        {"ab_c", "keys.txt:1:1: unknown key 'ab_c'"},
+        {"F11", "keys.txt:1:1: unknown key 'F11'"},
+        {"F0", "keys.txt:1:1: unknown key 'F0'"},
+        {"KP10", "keys.txt:1:1: unknown key 'KP10'"},
+        {"0x123", "keys.txt:1:1: unknown key '0x123'"},
+        {"0x12345", "keys.txt:1:1: unknown key '0x12345'"},
+        {"0xGG00", "keys.txt:1:1: unknown key '0xGG00'"},
+        {"@700", "keys.txt:1:1: unknown key '@700'"},
+        {"# fine\n\t1 snap", "keys.txt:2:4: snap needs a NAME of letters, digits, '_' and '-'"},
+        {"snap a.b", "keys.txt:1:6: snap needs a NAME of letters, digits, '_' and '-'"},
+        {"snap \"a\"", "keys.txt:1:6: snap needs a NAME of letters, digits, '_' and '-'"},
+        {"snap t @7x", "keys.txt:1:8: snap time '@7x' is not @MILLISECONDS"},
+        {"snap t @", "keys.txt:1:8: snap time '@' is not @MILLISECONDS"},
+        {"\"abc", "keys.txt:1:1: text \"abc has no closing quote"},
+        {"\"ab\ncd\"", "keys.txt:1:1: text \"ab has no closing quote"},
+        {"\"ab\"cd", "keys.txt:1:1: unknown key '\"ab\"cd'"},
+        {"\"a\tb\"", "keys.txt:1:3: unknown key '\t'"},
+        {"\"h\xC3\xA9!\"", "keys.txt:1:3: unknown key '\xC3\xA9'"},
+        {"\"\xC3\xA9\xC3\xA9x\" \xC3\xA9", "keys.txt:1:2: unknown key '\xC3\xA9'"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(error_of(c.script), c.message) << c.script;
+}
+
+}  // namespace
