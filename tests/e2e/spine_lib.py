@@ -2,8 +2,10 @@
 farewell, the replay host itself): run a replay, read its snapshots, compare
 whole rows cell by cell."""
 
+import atexit
 import json
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -30,6 +32,13 @@ def finish():
     print("ok")
 
 
+def tempdir():
+    """A fresh folder, removed when the script ends."""
+    path = tempfile.mkdtemp(prefix="himando-spine-")
+    atexit.register(shutil.rmtree, path, True)
+    return path
+
+
 def run(args, stdin=None):
     """Runs himando with these arguments; returns (status, stdout, stderr)."""
     p = subprocess.run([HIMANDO, *args], input=stdin, capture_output=True, text=True, timeout=120)
@@ -38,7 +47,7 @@ def run(args, stdin=None):
 
 def replay(script, *options):
     """Runs a script with --out; returns (status, {name: snapshot}, stderr, out dir)."""
-    out = tempfile.mkdtemp(prefix="himando-spine-")
+    out = tempdir()
     path = os.path.join(out, "keys.txt")
     with open(path, "w", encoding="utf-8") as f:
         f.write(script)

@@ -6,10 +6,9 @@ set -euo pipefail
 cd "$(dirname "$0")"
 exec python3 - <<'PY'
 import os
-import tempfile
 from spine_lib import *
 
-work = tempfile.mkdtemp(prefix="himando-spine-errors-")
+work = tempdir()
 def path(name):
     return os.path.join(work, name)
 
