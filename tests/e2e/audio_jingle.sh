@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# The speaker through SDL's disk audio driver, in the window host: the rising
+# jingle, the error beep of a rejected height and the falling jingle, each
+# tone at its frequency, starting within one sample of its place (so each
+# 60 ms jingle tone lasts 60 ms to the sample), without gaps.
+set -uo pipefail
+source "$HIMANDO_SOURCE/tests/e2e/window_lib.bash"
+
+replay 'snap menu'
+start_xvfb
+start_himando --window --scale 1
+await_frame menu
+# Item 1, height 100 (rejected: the error beep), height 150, leave, item 2.
+xdotool key 1 Return 1 0 0 Return 1 5 0 Return 3 2
+wait_himando
+[[ $status -eq 0 ]] || die "himando ended with status $status; stderr: $(cat "$work/stderr")"
+grep -q . "$work/stderr" && die "unexpected words on standard error: $(cat "$work/stderr")"
+
+rising= falling=
+for ((f = 1000; f < 10000; f += 400)); do rising+="$f:60,"; done
+for ((f = 10000; f > 1000; f -= 400)); do falling+="$f:60,"; done
+python3 "$e2e/audio_tones.py" "$work/audio.raw" 48000 "${rising%,}" "500:50,0:20,800:50,0:20" "${falling%,}" ||
+    die "the speaker's recording is not what the program played"
+echo "PASS"

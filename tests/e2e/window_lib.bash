@@ -1,0 +1,74 @@
+# Shared by the window tests: an X server of their own (Xvfb), himando in a
+# window on it, screenshots compared with the replay's frames. Sourced, not
+# run; needs HIMANDO and HIMANDO_SOURCE.
+
+e2e=$HIMANDO_SOURCE/tests/e2e
+work=$(mktemp -d)
+xvfb_pid=
+himando_pid=
+
+window_cleanup() {
+    [[ -n $himando_pid ]] && kill "$himando_pid" 2>/dev/null
+    [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null
+    wait 2>/dev/null
+    rm -rf "$work"
+}
+trap window_cleanup EXIT
+
+die() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+for tool in Xvfb xdotool import convert python3; do
+    command -v "$tool" >/dev/null || die "$tool is missing (tools/deps.sh --test installs it)"
+done
+
+# An X server on a free display, without a window manager.
+start_xvfb() {
+    Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+    xvfb_pid=$!
+    for _ in $(seq 100); do
+        [[ -s $work/display ]] && break
+        sleep 0.05
+    done
+    [[ -s $work/display ]] || die "Xvfb did not start: $(cat "$work/xvfb.log")"
+    export DISPLAY=:$(head -1 "$work/display")
+}
+
+# Starts himando with the given arguments in the background, sound going into
+# $work/audio.raw, and waits for its window: sets himando_pid and wid.
+start_himando() {
+    (cd "$work" && exec env SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/audio.raw" \
+        "$HIMANDO" "$@" >"$work/stdout" 2>"$work/stderr") &
+    himando_pid=$!
+    wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^himando$' | head -1)
+    [[ -n $wid ]] || die "no window named himando appeared; stderr: $(cat "$work/stderr")"
+    xdotool windowfocus --sync "$wid" || die "cannot focus the window"
+}
+
+# Waits for himando to end; sets status.
+wait_himando() {
+    local deadline=$((SECONDS + 30))
+    while kill -0 "$himando_pid" 2>/dev/null; do
+        ((SECONDS < deadline)) || die "himando did not end"
+        sleep 0.05
+    done
+    wait "$himando_pid"
+    status=$?
+    himando_pid=
+}
+
+# The replay of the same keys: writes $work/replay/NAME.{png,json}.
+replay() {
+    printf '%s\n' "$1" >"$work/script.txt"
+    "$HIMANDO" --replay "$work/script.txt" --out "$work/replay" || die "the replay failed"
+}
+
+# Waits until the window shows the replay's frame NAME (up to the cursor cell
+# when the cursor is shown there), scaled by SCALE; gives up after SECONDS.
+await_frame() {
+    local name=$1 scale=${2:-1} limit=${3:-15}
+    python3 "$e2e/window_frames.py" await "$wid" "$work/replay/$name.png" "$work/replay/$name.json" "$scale" \
+        "$limit" "$work/$name.shot.png" $himando_pid || die "the window did not show the replay's '$name' frame"
+}
