@@ -23,8 +23,7 @@ constexpr int cell_height = 16;
 struct CellLook {
     const std::uint8_t* glyph;  // row y at glyph[y * stride]
     int stride;
-    int colour_number;  // 0-7
-    Rgb colour;
+    int colour;  // colour number 0-15
     bool reverse;
     bool underline;
     bool vertical_line;
@@ -37,8 +36,7 @@ const std::uint8_t* blank_glyph() {
 
 CellLook look_of(const TextPlane& t, int col, int row) {
     const Cell& c = t.at(col, row);
-    const int colour = c.attr & bits::colour & 7;
-    CellLook look{font::half_width(c.byte), 1, colour, text_colour(colour), (c.attr & bits::reverse) != 0,
+    CellLook look{font::half_width(c.byte), 1, c.attr & bits::colour, (c.attr & bits::reverse) != 0,
                   (c.attr & bits::underline) != 0, (c.attr & bits::vertical_line) != 0};
     // A full-width character is one 16 x 16 glyph across its two cells; a
     // half without its other half shows nothing.
@@ -60,36 +58,62 @@ CellLook look_of(const TextPlane& t, int col, int row) {
     return look;
 }
 
-}  // namespace
+// Eight pixels, 3 bytes each, held in three words so that a glyph row can
+// pick between two of them a word at a time.
+struct Run {
+    std::uint64_t w[3];
+};
+static_assert(sizeof(Run) == 3 * cell_width);
 
-// Eight pixels of one colour, ready to copy.
-using Run = std::array<std::uint8_t, 3 * cell_width>;
-
-Run run_of(Rgb c) {
-    Run run;
+Run run_of(const Rgb* pixels, int step) {
+    std::uint8_t bytes[sizeof(Run)];
     for (int x = 0; x < cell_width; ++x) {
-        run[3 * x] = c.r;
-        run[3 * x + 1] = c.g;
-        run[3 * x + 2] = c.b;
+        const Rgb& c = pixels[x * step];
+        bytes[3 * x] = c.r;
+        bytes[3 * x + 1] = c.g;
+        bytes[3 * x + 2] = c.b;
     }
+    Run run;
+    std::memcpy(&run, bytes, sizeof run);
     return run;
 }
+
+// For each glyph row, all ones in the bytes of the pixels whose bit is set.
+const std::array<Run, 256>& glyph_selects() {
+    static const std::array<Run, 256> selects = [] {
+        std::array<Run, 256> s{};
+        const Rgb on{255, 255, 255}, off{0, 0, 0};
+        for (int mask = 0; mask < 256; ++mask) {
+            Rgb pixels[cell_width];
+            for (int x = 0; x < cell_width; ++x) pixels[x] = mask & (0x80 >> x) ? on : off;
+            s[mask] = run_of(pixels, 1);
+        }
+        return s;
+    }();
+    return selects;
+}
+
+}  // namespace
 
 // Each pixel is written once: in a normal cell the glyph's pixels take the
 // cell's colour and the others the graphics under them; in a reversed cell
 // it is the other way round. The underline is the cell's bottom pixel row,
-// the vertical line its left pixel column, both part of the glyph. Eight
-// pixels of one colour (a blank over plain graphics, a reversed blank) are
-// copied at once.
+// the vertical line its left pixel column, both part of the glyph. A
+// cell row of eight pixels is picked from the two colourings at once.
 void compose(const machine::Machine& m, Frame& frame) {
     const machine::GraphicsPlane& g = m.graphics;
     std::array<Rgb, 256> palette{};
     if (g.is_open())
         for (int n = 0; n < 256; ++n) palette[n] = graphics_colour(n, g.colours());
+    // Eight graphics pixels of each colour, and eight of each text colour.
     std::array<Run, 256> graphics_runs;
-    for (int n = 0; n < 256; ++n) graphics_runs[n] = run_of(palette[n]);
-    std::array<Run, 8> text_runs;
-    for (int n = 0; n < 8; ++n) text_runs[n] = run_of(text_colour(n));
+    for (int n = 0; n < 256; ++n) graphics_runs[n] = run_of(&palette[n], 0);
+    std::array<Run, 16> text_runs;
+    for (int n = 0; n < 16; ++n) {
+        const Rgb c = text_colour(n);
+        text_runs[n] = run_of(&c, 0);
+    }
+    const std::array<Run, 256>& selects = glyph_selects();
 
     const std::uint8_t* gfx = g.pixels();
     std::uint8_t* out = frame.rgb.data();
@@ -105,20 +129,24 @@ void compose(const machine::Machine& m, Frame& frame) {
                 if (look.vertical_line) mask |= 0x80;
                 if (look.underline && y == cell_height - 1) mask = 0xFF;
                 if (look.reverse) mask = ~mask & 0xFF;
+
                 std::uint64_t eight;
                 std::memcpy(&eight, src, sizeof eight);
-                if (mask == 0xFF) {
-                    std::memcpy(dst, text_runs[look.colour_number].data(), sizeof(Run));
-                } else if (mask == 0 && eight == src[0] * 0x0101010101010101ull) {
-                    std::memcpy(dst, graphics_runs[src[0]].data(), sizeof(Run));
-                } else {
-                    for (int x = 0; x < cell_width; ++x) {
-                        const Rgb& p = mask & (0x80u >> x) ? look.colour : palette[src[x]];
-                        dst[3 * x] = p.r;
-                        dst[3 * x + 1] = p.g;
-                        dst[3 * x + 2] = p.b;
-                    }
+                const Run* graphics = &graphics_runs[src[0]];
+                Run mixed;
+                if (eight != src[0] * 0x0101010101010101ull) {
+                    Rgb pixels[cell_width];
+                    for (int x = 0; x < cell_width; ++x) pixels[x] = palette[src[x]];
+                    mixed = run_of(pixels, 1);
+                    graphics = &mixed;
                 }
+                const Run& text = text_runs[look.colour];
+                const Run& sel = selects[mask];
+                for (int i = 0; i < 3; ++i) {
+                    const std::uint64_t shown = (text.w[i] & sel.w[i]) | (graphics->w[i] & ~sel.w[i]);
+                    std::memcpy(dst + 8 * i, &shown, sizeof shown);
+                }
+
                 src += cell_width;
                 dst += 3 * cell_width;
             }
