@@ -9,9 +9,10 @@
       Takes screenshots until the last frame named shows; prints the names of
       the frames seen, in order (each once).
 
-A screenshot at SCALE must consist of SCALE x SCALE blocks of one colour
-(whole-number nearest-neighbour scaling) that, taken one pixel a block,
-equal REF pixel for pixel.
+A screenshot at SCALE must show, centred and with black all around it when
+the window is larger, SCALE x SCALE blocks of one colour (whole-number
+nearest-neighbour scaling) that, taken one pixel a block, equal REF pixel for
+pixel.
 """
 import json
 import os
@@ -60,17 +61,28 @@ class Reference:
 
 
 def compare(shot, ref, scale):
-    """None when shot shows ref, else what differs."""
+    """None when shot shows ref, else what differs. A shot larger than the
+    picture must show it centred, with black all around (letterboxing)."""
     w, h, rgb = shot
-    if (w, h) != (W * scale, H * scale):
-        return "the window is %dx%d, not %dx%d" % (w, h, W * scale, H * scale)
+    pw, ph = W * scale, H * scale
+    if w < pw or h < ph:
+        return "the window is %dx%d, smaller than %dx%d" % (w, h, pw, ph)
+    ox, oy = (w - pw) // 2, (h - ph) // 2
     stride = w * 3
+    black = bytes(stride)
+    for y in list(range(oy)) + list(range(oy + ph, h)):
+        if rgb[y * stride : (y + 1) * stride] != black:
+            return "row %d of the window, outside the picture, is not black" % y
+    for y in range(oy, oy + ph):
+        row = rgb[y * stride : (y + 1) * stride]
+        if row[: ox * 3] != black[: ox * 3] or row[(ox + pw) * 3 :] != black[(ox + pw) * 3 :]:
+            return "row %d of the window is not black beside the picture" % y
     diffs = []
     for y in range(H):
         ref_row = ref.rgb[y * W * 3 : (y + 1) * W * 3]
         for dy in range(scale):
-            base = (y * scale + dy) * stride
-            row = rgb[base : base + stride]
+            base = (oy + y * scale + dy) * stride + ox * 3
+            row = rgb[base : base + pw * 3]
             if scale == 1:
                 shot_row = row
             else:

@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Ending a run from outside the program: closing the window (also in the
+# middle of the title jingle) gives status 0, SIGTERM 143, SIGINT 130, each
+# without a word on standard error. --mute opens no audio device at all.
+set -uo pipefail
+source "$HIMANDO_SOURCE/tests/e2e/window_lib.bash"
+
+replay 'snap menu'
+start_xvfb
+
+expect_end() {
+    local what=$1 want=$2
+    wait_himando
+    [[ $status -eq $want ]] || die "$what: status $status, not $want; stderr: $(cat "$work/stderr")"
+    grep -q . "$work/stderr" && die "$what: unexpected words on standard error: $(cat "$work/stderr")"
+    echo "$what: status $status"
+}
+
+start_himando --window --scale 1
+python3 "$e2e/window_close.py" "$wid" || die "cannot ask the window to close"
+expect_end "closed during the title" 0
+
+for case in "TERM 143" "INT 130"; do
+    set -- $case
+    start_himando --window --scale 1
+    await_frame menu
+    kill -"$1" "$himando_pid"
+    expect_end "SIG$1 at the menu" "$2"
+done
+
+rm -f "$work/audio.raw"
+start_himando --window --scale 1 --mute
+await_frame menu
+python3 "$e2e/window_close.py" "$wid" || die "cannot ask the window to close"
+expect_end "closed at the menu, muted" 0
+[[ -e $work/audio.raw ]] && die "--mute still opened the audio device"
+echo "PASS"
