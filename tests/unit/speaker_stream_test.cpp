@@ -1,0 +1,162 @@
+// The speaker's samples: tone changes land on the samples of their moments.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "host/audio/speaker_stream.h"
+
+namespace {
+
+using host::audio::SpeakerStream;
+using host::audio::ToneSynth;
+using Clock = std::chrono::steady_clock;
+using std::chrono::microseconds;
+using std::chrono::milliseconds;
+
+constexpr int rate = 48000;
+constexpr std::int16_t amp = 1000;
+
+// Runs of equal samples: (value, length).
+std::vector<std::pair<int, int>> runs(const std::vector<std::int16_t>& s, std::size_t from, std::size_t to) {
+    std::vector<std::pair<int, int>> out;
+    for (std::size_t i = from; i < to; ++i) {
+        if (out.empty() || out.back().first != s[i])
+            out.push_back({s[i], 1});
+        else
+            ++out.back().second;
+    }
+    return out;
+}
+
+TEST(ToneSynth, EachToneStartsHighAtItsSampleAndSilenceIsZero) {
+    ToneSynth synth(rate, amp);
+    synth.change(10, 12000);  // a period of 4 samples
+    synth.change(30, 0);
+    synth.change(40, 6000);  // 8 samples
+    synth.change(48, 30000);  // above what the stream carries: not heard
+    std::vector<std::int16_t> s(60);
+    synth.render(s.data(), 25);
+    synth.render(s.data() + 25, 35);  // across two device requests
+    using R = std::vector<std::pair<int, int>>;
+    EXPECT_EQ(runs(s, 0, 60), (R{{0, 10},
+                                 {amp, 2}, {-amp, 2}, {amp, 2}, {-amp, 2}, {amp, 2},
+                                 {-amp, 2}, {amp, 2}, {-amp, 2}, {amp, 2}, {-amp, 2},
+                                 {0, 10},
+                                 {amp, 4}, {-amp, 4},
+                                 {0, 12}}));
+}
+
+TEST(ToneSynth, AChangeWhoseSampleHasPassedTakesEffectAtOnce) {
+    ToneSynth synth(rate, amp);
+    std::vector<std::int16_t> s(20);
+    synth.render(s.data(), 10);
+    synth.change(3, 12000);
+    synth.render(s.data() + 10, 10);
+    EXPECT_EQ(s[9], 0);
+    EXPECT_EQ(s[10], amp);
+    EXPECT_EQ(s[12], -amp);
+}
+
+// A device asking for 480 samples every 10 ms on average, each request late
+// by up to 4 ms (as a real device's thread is), and a program whose calls
+// come at given moments; both on a clock of the test's own.
+struct DeviceRun {
+    Clock::time_point start = Clock::time_point() + std::chrono::hours(1);
+    SpeakerStream stream{rate, 2400, start, amp};
+    std::vector<std::int16_t> out;
+    Clock::time_point device_from = start;  // the device's schedule begins here
+    int requests = 0;
+
+    Clock::time_point next_request() const {
+        return device_from + milliseconds(10) * (requests + 1) + microseconds((requests * 7919) % 4000);
+    }
+    // The device keeps asking until time t.
+    void device_until(Clock::time_point t) {
+        while (next_request() <= t) {
+            const Clock::time_point at = next_request();
+            ++requests;
+            std::int16_t buf[480];
+            stream.fill(buf, 480, at);
+            out.insert(out.end(), buf, buf + 480);
+        }
+    }
+    // The program calls sound(hz) at machine time ms, late by late_us.
+    void call(std::uint64_t ms, int hz, int late_us = 0) {
+        const Clock::time_point at = start + milliseconds(ms) + microseconds(late_us);
+        device_until(at);
+        stream.tone_changed(ms, hz, at);
+    }
+};
+
+std::vector<std::size_t> sounding_edges(const std::vector<std::int16_t>& s) {
+    std::vector<std::size_t> e;
+    for (std::size_t i = 1; i < s.size(); ++i)
+        if ((s[i] == 0) != (s[i - 1] == 0)) e.push_back(i);
+    return e;
+}
+
+TEST(SpeakerStream, JingleTonesLastTheirLengthToTheSampleWhateverTheCallsLateness) {
+    DeviceRun run;
+    // 23 tones of 60 ms after 1 s of silence; each call a little late, by
+    // varying amounts, as a busy program's are.
+    std::uint64_t ms = 1000;
+    for (int f = 1000; f < 10000; f += 400, ms += 60) run.call(ms, f, static_cast<int>((ms * 7919) % 9000));
+    run.call(ms, 0, 3000);
+    run.device_until(run.start + milliseconds(ms + 200));
+
+    const auto edges = sounding_edges(run.out);
+    ASSERT_EQ(edges.size(), 2u);
+    EXPECT_EQ(edges[1] - edges[0], 23u * 2880u);
+    // Placed the latency ahead of the device at the first call.
+    EXPECT_NEAR(static_cast<double>(edges[0]), 1000.0 * 48 + 2400, 480);
+    // Each tone begins with a high half-wave exactly 2880 samples after the
+    // one before: tone k's first sample is high and its edges follow its period.
+    for (int k = 0; k < 23; ++k) {
+        const std::size_t p = edges[0] + static_cast<std::size_t>(k) * 2880;
+        const int hz = 1000 + 400 * k;
+        EXPECT_EQ(run.out[p], amp) << "tone " << k;
+        const std::size_t half_end = p + static_cast<std::size_t>((rate + 2 * hz - 1) / (2 * hz));
+        EXPECT_EQ(run.out[half_end], -amp) << "tone " << k;
+        EXPECT_EQ(run.out[half_end - 1], amp) << "tone " << k;
+    }
+}
+
+TEST(SpeakerStream, TonesOfOneSequenceKeepTheirSpacingAndANewSequenceIsPlacedAfresh) {
+    DeviceRun run;
+    // The error beep: 50 ms on, 20 off, 50 on, 20 off.
+    run.call(500, 500);
+    run.call(550, 0);
+    run.call(570, 800);
+    run.call(620, 0);
+    // A device that fell 300 ms behind (stalled), then a new tone.
+    run.device_until(run.start + milliseconds(2000));
+    run.device_from += milliseconds(300);
+    run.call(3000, 1000);
+    run.call(3060, 0);
+    run.device_until(run.start + milliseconds(3300));
+
+    const auto edges = sounding_edges(run.out);
+    ASSERT_EQ(edges.size(), 6u);
+    EXPECT_EQ(edges[1] - edges[0], 2400u);
+    EXPECT_EQ(edges[2] - edges[1], 960u);
+    EXPECT_EQ(edges[3] - edges[2], 2400u);
+    EXPECT_EQ(edges[5] - edges[4], 2880u);
+    // Placed from what the device plays now, not from the old reckoning
+    // (which would put it 300 ms late in the device's samples).
+    const std::size_t device_at_call = (3000 - 300) * 48;
+    EXPECT_NEAR(static_cast<double>(edges[4]), static_cast<double>(device_at_call + 2400), 480);
+}
+
+TEST(SpeakerStream, SilenceBeforeAnyToneAndRepeatsChangeNothing) {
+    DeviceRun run;
+    run.call(100, 0);
+    run.call(200, 700);
+    run.call(230, 700);  // the same tone again: it goes on, not restarted
+    run.call(260, 0);
+    run.device_until(run.start + milliseconds(500));
+    const auto edges = sounding_edges(run.out);
+    ASSERT_EQ(edges.size(), 2u);
+    EXPECT_EQ(edges[1] - edges[0], 60u * 48);
+}
+
+}  // namespace

@@ -1,0 +1,114 @@
+// The window's picture: scaling, letterboxing, the cursor, screenshots.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+
+#include "host/window/screen.h"
+#include "host/window/screenshot.h"
+#include "render/palette.h"
+
+namespace {
+
+using host::window::fit;
+
+TEST(WindowScreen, ThePictureTakesTheLargestWholeScaleThatFitsCentred) {
+    struct Case {
+        int out_w, out_h, lh;
+        SDL_Rect want;
+    };
+    const Case cases[] = {
+        {640, 400, 400, {0, 0, 640, 400}},
+        {1280, 800, 400, {0, 0, 1280, 800}},
+        {1000, 700, 400, {180, 150, 640, 400}},    // scale 1, black all around
+        {1920, 1080, 400, {320, 140, 1280, 800}},  // full HD: 2, not 2.7
+        {2560, 1440, 480, {320, 0, 1920, 1440}},   // 4:3 at 3
+        {640, 480, 480, {0, 0, 640, 480}},
+        {320, 400, 400, {0, 100, 320, 200}},       // smaller than 1: in proportion
+        {640, 100, 400, {240, 0, 160, 100}},
+    };
+    for (const Case& c : cases) {
+        const SDL_Rect r = fit(c.out_w, c.out_h, 640, c.lh);
+        EXPECT_EQ(std::vector<int>({r.x, r.y, r.w, r.h}), std::vector<int>({c.want.x, c.want.y, c.want.w, c.want.h}))
+            << c.out_w << "x" << c.out_h;
+    }
+}
+
+TEST(WindowScreen, TheDefaultScaleIsTheLargestThatFitsTheDesktop) {
+    EXPECT_EQ(host::window::default_scale(1920, 1040, 640, 400), 2);
+    EXPECT_EQ(host::window::default_scale(3840, 2120, 640, 400), 5);
+    EXPECT_EQ(host::window::default_scale(1920, 1040, 640, 480), 2);
+    EXPECT_EQ(host::window::default_scale(1280, 800, 640, 400), 1);  // the title bar needs room too
+    EXPECT_EQ(host::window::default_scale(800, 300, 640, 400), 1);   // never below 1
+}
+
+TEST(WindowScreen, TheCursorIsItsCellInTheCellsTextColour) {
+    machine::TextPlane text;
+    text.set_attr(0x0204);  // reverse red
+    text.set_cursor(3, 2);
+    text.write_attributed('A');
+    text.set_cursor(3, 2);
+    render::Frame frame;
+    host::window::draw_cursor(text, frame);
+    const render::Rgb red = render::text_colour(4);
+    int lit = 0;
+    for (int y = 0; y < render::Frame::height; ++y)
+        for (int x = 0; x < render::Frame::width; ++x) {
+            const std::uint8_t* p = frame.pixel(x, y);
+            const bool in_cell = x >= 16 && x < 24 && y >= 16 && y < 32;
+            if (in_cell) {
+                EXPECT_EQ((render::Rgb{p[0], p[1], p[2]}), red) << x << "," << y;
+                ++lit;
+            } else if (p[0] || p[1] || p[2]) {
+                ADD_FAILURE() << "pixel lit outside the cursor cell at " << x << "," << y;
+            }
+        }
+    EXPECT_EQ(lit, 8 * 16);
+}
+
+TEST(WindowScreen, TheCursorBlinksEveryHalfSecond) {
+    using namespace std::chrono;
+    const steady_clock::time_point t0 = steady_clock::time_point() + hours(1);
+    EXPECT_TRUE(host::window::cursor_lit(t0, t0));
+    EXPECT_TRUE(host::window::cursor_lit(t0, t0 + milliseconds(499)));
+    EXPECT_FALSE(host::window::cursor_lit(t0, t0 + milliseconds(500)));
+    EXPECT_TRUE(host::window::cursor_lit(t0, t0 + milliseconds(1000)));
+    EXPECT_EQ(host::window::next_blink(t0, t0), t0 + milliseconds(500));
+    EXPECT_EQ(host::window::next_blink(t0, t0 + milliseconds(740)), t0 + milliseconds(1000));
+}
+
+TEST(WindowScreen, ScreenshotsAreNamedByTheTimeAndNeverOverwrite) {
+    char tmpl[] = "/tmp/himando-shots-XXXXXX";
+    const std::string dir = mkdtemp(tmpl);
+    setenv("TZ", "UTC", 1);
+    tzset();
+    const std::time_t t = 1700000000;  // 2023-11-14 22:13:20 UTC
+    EXPECT_EQ(host::window::screenshot_name(t), "himando-20231114-221320.png");
+    { std::ofstream(dir + "/himando-20231114-221320.png") << "mine"; }
+    render::Frame frame;
+    std::string error;
+    const std::string second = host::window::save_screenshot(frame, dir, t, error);
+    EXPECT_EQ(second, dir + "/himando-20231114-221320-2.png") << error;
+    const std::string third = host::window::save_screenshot(frame, dir, t, error);
+    EXPECT_EQ(third, dir + "/himando-20231114-221320-3.png") << error;
+    std::ifstream first(dir + "/himando-20231114-221320.png");
+    std::string content;
+    first >> content;
+    EXPECT_EQ(content, "mine");
+    // A PNG of the frame.
+    std::ifstream png(second, std::ios::binary);
+    char magic[8] = {};
+    png.read(magic, 8);
+    EXPECT_EQ(std::string(magic + 1, 3), "PNG");
+    // Unwritable directory: an error, no file.
+    EXPECT_EQ(host::window::save_screenshot(frame, dir + "/missing", t, error), "");
+    EXPECT_NE(error.find("missing"), std::string::npos);
+    for (const char* n : {"himando-20231114-221320.png", "himando-20231114-221320-2.png", "himando-20231114-221320-3.png"})
+        ::unlink((dir + "/" + n).c_str());
+    ::rmdir(dir.c_str());
+}
+
+}  // namespace
