@@ -2,7 +2,8 @@
 # A whole session in the window, typed on its keyboard, against the replay of
 # the same keys: the title box while the rising jingle plays, the menu, the
 # check screen with both markers, the farewell box while the falling jingle
-# plays; then the window closes by itself with status 0.
+# plays; then the window closes by itself with status 0. PrintScreen on the
+# check screen saves exactly the replay's frame.
 set -uo pipefail
 source "$HIMANDO_SOURCE/tests/e2e/window_lib.bash"
 
@@ -32,6 +33,18 @@ fi
 
 xdotool key 1 Return 1 7 0 Return Down Return 6 5 Return
 await_frame check
+# PrintScreen saves the screen as shown, without the cursor, in the
+# current directory, and says so.
+xdotool key Print
+for _ in $(seq 100); do
+    shot=$(cd "$work" && ls himando-*.png 2>/dev/null | head -1)
+    [[ -n $shot ]] && grep -q "screenshot saved as $shot" "$work/stderr" && break
+    sleep 0.05
+done
+[[ -n $shot ]] || die "PrintScreen saved no himando-*.png; stderr: $(cat "$work/stderr")"
+[[ $shot =~ ^himando-[0-9]{8}-[0-9]{6}\.png$ ]] || die "the screenshot is named $shot"
+differ=$(compare -metric AE "$work/$shot" "$work/replay/check.png" null: 2>&1)
+[[ $differ == 0 ]] || die "the screenshot differs from the replay's check frame in $differ pixels"
 xdotool key 3
 await_frame menu_again
 xdotool key 2
