@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# `cmake --install` puts the program, its manual page, the desktop entry and
+# the icon in the usual places under the prefix, and they work from there.
+set -uo pipefail
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+build=$(dirname "$HIMANDO")
+prefix=$(mktemp -d)
+trap 'rm -rf "$prefix"' EXIT
+
+cmake --install "$build" --prefix "$prefix" >/dev/null || fail "cmake --install failed"
+for f in bin/himando share/man/man1/himando.1 share/applications/himando.desktop \
+    share/icons/hicolor/64x64/apps/himando.png share/icons/hicolor/scalable/apps/himando.svg; do
+    [[ -f $prefix/$f ]] || fail "$f is not installed"
+done
+[[ -x $prefix/bin/himando ]] || fail "bin/himando is not executable"
+"$prefix/bin/himando" --version | grep -q '^himando ' || fail "the installed himando does not run"
+
+# The desktop entry starts the installed program in its window, with the icon.
+desktop=$prefix/share/applications/himando.desktop
+grep -qx 'Exec=himando --window' "$desktop" || fail "the desktop entry does not start the window"
+grep -qx 'Icon=himando' "$desktop" || fail "the desktop entry names no icon"
+grep -qx 'Type=Application' "$desktop" || fail "the desktop entry is no application"
+identify -format '%wx%h' "$prefix/share/icons/hicolor/64x64/apps/himando.png" 2>/dev/null | grep -qx 64x64 ||
+    fail "the 64x64 icon is not a 64x64 image"
+
+# The manual page formats without a warning and covers the options and the
+# replay script.
+if command -v groff >/dev/null; then
+    out=$(groff -t -man -Tutf8 -ww "$prefix/share/man/man1/himando.1" 2>&1 >/dev/null)
+    [[ -z $out ]] || fail "the manual page gives warnings: $out"
+fi
+page=$prefix/share/man/man1/himando.1
+for option in $("$HIMANDO" --help | grep -o -- '--[a-z-]*' | sort -u); do
+    grep -q -- "${option//-/\\\\-}" "$page" || fail "the manual page does not document $option"
+done
+for token in RET KPDOT 0x snap '@'; do
+    grep -q -- "$token" "$page" || fail "the manual page's replay scripts lack $token"
+done
+echo "PASS"
