@@ -1,12 +1,177 @@
 #include "terminal_host.h"
 
+#include <langinfo.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <clocale>
+#include <csignal>
+#include <cstring>
 #include <iostream>
+
+#include "curses_screen.h"
+#include "host/audio/speaker_audio.h"
+#include "host/realtime_clock.h"
+#include "host/run_program.h"
+#include "signals.h"
 
 namespace host::terminal {
 
-int run_terminal(const Options& /*options*/) {
-    std::cerr << "himando: this build has no terminal host yet; run with --replay SCRIPT\n";
-    return 2;
+namespace {
+
+bool utf8_codeset() {
+    const char* codeset = nl_langinfo(CODESET);
+    return std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0;
+}
+
+}  // namespace
+
+LocaleStep locale_step(std::string_view ctype_name, std::string_view codeset) {
+    if (codeset == "UTF-8" || codeset == "utf8") return LocaleStep::keep;
+    if (ctype_name == "C" || ctype_name == "POSIX") return LocaleStep::use_c_utf8;
+    return LocaleStep::stop;
+}
+
+namespace {
+
+// Wide characters need a UTF-8 locale; under C or POSIX curses would show
+// every other character as a blank.
+bool use_utf8_locale(std::string& error) {
+    std::setlocale(LC_ALL, "");
+    const std::string name = std::setlocale(LC_CTYPE, nullptr);
+    const std::string codeset = nl_langinfo(CODESET);
+    switch (locale_step(name, codeset)) {
+    case LocaleStep::keep: return true;
+    case LocaleStep::use_c_utf8:
+        for (const char* utf8 : {"C.UTF-8", "C.utf8"})
+            if (std::setlocale(LC_ALL, utf8) && utf8_codeset()) return true;
+        std::setlocale(LC_ALL, "");
+        error = "the terminal needs a UTF-8 locale and this system has no C.UTF-8: set LANG (or LC_ALL) to a "
+                "UTF-8 locale";
+        return false;
+    case LocaleStep::stop: break;
+    }
+    error = "the terminal needs a UTF-8 locale, not " + name + " (" + codeset +
+            "): set LANG (or LC_ALL) to a UTF-8 locale such as C.UTF-8";
+    return false;
+}
+
+// The machine in real time: each wait draws what changed, then sleeps on the
+// terminal's input and the signal pipe until a key, a signal or the deadline.
+class TerminalPump final : public RealtimePump {
+public:
+    TerminalPump(Clock::time_point start, CursesScreen& screen, SignalPipe& signals)
+        : RealtimePump(start), screen_(screen), signals_(signals) {}
+
+    // The signal that ended the run, 0 when none did.
+    int stop_signal() const { return stop_signal_; }
+
+protected:
+    void pump_events(machine::Machine& m, std::optional<Clock::time_point> deadline) override {
+        take_signals();
+        screen_.show(m);
+        screen_.read_keys(m.keyboard);
+        if (!deadline && !m.keyboard.empty()) return;
+        int timeout = -1;
+        if (deadline) {
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(*deadline - now()).count();
+            if (left <= 0) return;
+            timeout = static_cast<int>(left);
+        }
+        pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {signals_.fd(), POLLIN, 0}};
+        const int n = ::poll(fds, 2, timeout);
+        take_signals();
+        if (n > 0 && (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL))) stop(SIGHUP);  // the terminal is gone
+        screen_.read_keys(m.keyboard);
+    }
+
+private:
+    void take_signals() {
+        for (const int sig : signals_.take()) {
+            switch (sig) {
+            case SIGTSTP: screen_.suspend(); break;
+            case SIGCONT: screen_.resumed(); break;
+            case SIGWINCH: screen_.resized(); break;
+            default: stop(sig);
+            }
+        }
+    }
+
+    [[noreturn]] void stop(int sig) {
+        stop_signal_ = sig;
+        throw machine::HostStop{128 + sig};
+    }
+
+    CursesScreen& screen_;
+    SignalPipe& signals_;
+    int stop_signal_ = 0;
+};
+
+void leave_behind(const machine::Machine& m) {
+    CellView view;
+    compose(m, {false, locale_width}, view);
+    for (const std::string& line : plain_rows(view)) std::cout << line << '\n';
+    std::cout << std::flush;
+}
+
+// Ends the process as the signal would have, once the terminal is given back.
+[[noreturn]] void end_by(int sig) {
+    if (sig == SIGQUIT) std::exit(128 + sig);  // without a core file
+    std::signal(sig, SIG_DFL);
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, sig);
+    sigprocmask(SIG_UNBLOCK, &set, nullptr);
+    std::raise(sig);
+    std::exit(128 + sig);
+}
+
+}  // namespace
+
+int run_terminal(const Options& options) {
+    std::string error;
+    if (!use_utf8_locale(error)) {
+        std::cerr << "himando: " << error << "\n";
+        return 2;
+    }
+    if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO)) {
+        std::cerr << "himando: --tty needs a terminal on standard input and output\n";
+        return 2;
+    }
+    // The speaker first: a missing device is told on the shell's screen, and
+    // whatever the audio library does with signals, ours come after it.
+    const auto start = RealtimePump::Clock::now();
+    const std::unique_ptr<audio::SpeakerAudio> speaker = audio::SpeakerAudio::open(options.mute, start);
+    machine::Machine m(options.machine);
+    m.speaker.set_listener(speaker.get());
+
+    int stop_signal = 0;
+    ProgramEnd end{};
+    bool alternate_screen = false;
+    {
+        SignalPipe signals;
+        if (!signals.ok()) {
+            std::cerr << "himando: cannot set up the signal pipe: " << std::strerror(errno) << "\n";
+            return 2;
+        }
+        CursesScreen screen({!options.no_graphics, locale_width});
+        if (!screen.start(error)) {
+            std::cerr << "himando: " << error << "\n";
+            return 2;
+        }
+        TerminalPump pump(start, screen, signals);
+        end = run_program(m, pump);
+        m.speaker.set(m.now_ms(), 0);
+        m.speaker.set_listener(nullptr);
+        alternate_screen = screen.has_alternate_screen();
+        screen.stop();
+        stop_signal = pump.stop_signal();
+    }
+    // As on MS-DOS, the last screen stays: the farewell box above the prompt.
+    if (end.exited && alternate_screen) leave_behind(m);
+    if (stop_signal) end_by(stop_signal);
+    return end.exited ? end.status : 1;
 }
 
 }  // namespace host::terminal

@@ -1,0 +1,118 @@
+#include "cell_view.h"
+
+#include <cwchar>
+
+#include "platform/machine/sjis.h"
+
+namespace host::terminal {
+
+namespace {
+
+// PC-98 colour order (blue, red, green bits) to ANSI order (red, green, blue).
+constexpr std::uint8_t pc98_to_ansi[8] = {ansi::black, ansi::blue,    ansi::green,  ansi::cyan,
+                                          ansi::red,   ansi::magenta, ansi::yellow, ansi::white};
+
+constexpr char32_t braille_blank = 0x2800;
+
+bool printable(char32_t ch) { return ch >= 0x20 && ch != 0x7F; }
+
+}  // namespace
+
+std::uint8_t text_ansi(int colour) { return pc98_to_ansi[colour & 7]; }
+
+std::uint8_t graphics_ansi(int colour, int colours) {
+    colour &= 15;
+    if (colours != 8 && colour == 8) return ansi::white;  // the grey of the 16-colour palette
+    return pc98_to_ansi[colour & 7];
+}
+
+int locale_width(char32_t ch) { return ::wcwidth(static_cast<wchar_t>(ch)); }
+
+Braille braille_at(const machine::GraphicsPlane& g, int col, int row) {
+    // Dot k + 1 of a braille character lies at (x, y) of its 2 x 4 grid.
+    static constexpr struct {
+        int x, y;
+    } dot_at[8] = {{0, 0}, {0, 1}, {0, 2}, {1, 0}, {1, 1}, {1, 2}, {0, 3}, {1, 3}};
+    const int left = 8 * (col - 1);
+    const int top = 16 * (row - 1);
+    int count[16] = {};
+    Braille b;
+    for (int k = 0; k < 8; ++k) {
+        bool lit = false;
+        for (int y = 0; y < 4; ++y) {
+            for (int x = 0; x < 4; ++x) {
+                const std::uint8_t p = g.pixel(left + 4 * dot_at[k].x + x, top + 4 * dot_at[k].y + y);
+                if (p == 0) continue;
+                lit = true;
+                ++count[p & 15];
+            }
+        }
+        if (lit) b.dots = static_cast<std::uint8_t>(b.dots | 1u << k);
+    }
+    for (int c = 1; c < 16; ++c)
+        if (count[c] > count[b.colour]) b.colour = c;
+    return b;
+}
+
+void compose(const machine::Machine& m, const ViewOptions& options, CellView& out) {
+    const machine::TextPlane& text = m.text;
+    const bool graphics = options.graphics && m.graphics.is_open();
+    for (int row = 1; row <= CellView::rows; ++row) {
+        for (int col = 1; col <= CellView::cols; ++col) {
+            const machine::Cell& cell = text.at(col, row);
+            const bool reverse = cell.attr & machine::attr_bits::reverse;
+            const std::uint8_t colour = text_ansi(cell.attr & machine::attr_bits::colour);
+            const std::uint8_t fg = reverse ? ansi::black : colour;
+            const std::uint8_t bg = reverse ? colour : ansi::black;
+            TermCell& here = out.at(col, row);
+
+            if (cell.kind == machine::CellKind::lead && col < CellView::cols &&
+                text.at(col + 1, row).kind == machine::CellKind::trail) {
+                const char32_t ch = machine::sjis_to_codepoint(cell.byte, text.at(col + 1, row).byte);
+                const int width = printable(ch) ? options.width(ch) : -1;
+                TermCell& next = out.at(col + 1, row);
+                if (width == 2) {
+                    here = {ch, fg, bg, Place::wide};
+                    next = {U' ', fg, bg, Place::second};
+                } else if (width == 1) {
+                    here = {ch, fg, bg, Place::placed};
+                    next = {U' ', fg, bg, Place::second};
+                } else {
+                    here = {U'?', fg, bg, Place::single};
+                    next = {U' ', fg, bg, Place::single};
+                }
+                ++col;
+                continue;
+            }
+
+            char32_t ch = cell.kind == machine::CellKind::single ? machine::sjis_to_codepoint(cell.byte) : U' ';
+            if (!printable(ch)) ch = U' ';
+            if (ch != U' ' && options.width(ch) != 1) ch = U'?';
+            here = {ch, fg, bg, Place::single};
+            if (ch == U' ' && !reverse && graphics) {
+                const Braille b = braille_at(m.graphics, col, row);
+                if (b.dots) here = {braille_blank + b.dots, graphics_ansi(b.colour, m.graphics.colours()), ansi::black,
+                                    Place::single};
+            }
+        }
+    }
+}
+
+std::vector<std::string> plain_rows(const CellView& view) {
+    std::vector<std::string> lines;
+    for (int row = 1; row <= CellView::rows; ++row) {
+        std::string line;
+        for (int col = 1; col <= CellView::cols; ++col) {
+            const TermCell& t = view.at(col, row);
+            if (t.place == Place::second) continue;
+            line += machine::utf8_encode(t.ch);
+            if (t.place == Place::placed) line += ' ';
+        }
+        line.erase(line.find_last_not_of(' ') + 1);
+        lines.push_back(std::move(line));
+    }
+    while (!lines.empty() && lines.back().empty()) lines.pop_back();
+    return lines;
+}
+
+}  // namespace host::terminal

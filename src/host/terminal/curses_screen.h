@@ -1,0 +1,82 @@
+// The terminal through ncursesw: the machine's screen drawn in it (only what
+// changed), its keys read into the machine's keyboard, and the terminal
+// given back as it was found.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "cell_view.h"
+#include "platform/machine/machine.h"
+#include "term_keys.h"
+
+namespace host::terminal {
+
+class CursesScreen {
+public:
+    explicit CursesScreen(const ViewOptions& options) : options_(options) {}
+    ~CursesScreen() { stop(); }
+    CursesScreen(const CursesScreen&) = delete;
+    CursesScreen& operator=(const CursesScreen&) = delete;
+
+    // Takes over the terminal on standard input and output; false with a
+    // one-line reason when it cannot.
+    bool start(std::string& error);
+    // Gives the terminal back: keypad and cursor as they were, the alternate
+    // screen left. Does nothing when not started.
+    void stop();
+
+    // Draws what changed since the last call (everything after a resize or a
+    // return from a stop).
+    void show(const machine::Machine& m);
+    // Reads every key that has come into the keyboard.
+    void read_keys(machine::Keyboard& keyboard);
+
+    // SIGTSTP: the terminal given back, the process stopped; on return the
+    // screen is taken again and drawn in full.
+    void suspend();
+    // SIGCONT from elsewhere: the terminal may have been changed meanwhile.
+    void resumed();
+    // SIGWINCH: the terminal's new size.
+    void resized();
+
+    // Whether the terminal keeps the shell's screen apart from ours, so that
+    // what we leave behind must be written out again after stop.
+    bool has_alternate_screen() const { return alternate_screen_; }
+
+private:
+    struct Overlay {
+        int col, row;
+        TermCell cell;
+        bool operator==(const Overlay&) const = default;
+    };
+
+    void take_terminal();
+    bool too_small() const;
+    void show_size_message();
+    void put(int col, int row, char32_t ch, std::uint8_t fg, std::uint8_t bg);
+    void write_overlays();
+    void set_cursor(bool visible);
+    void handle_resize_key();
+
+    ViewOptions options_;
+    bool started_ = false;
+    bool colour_ = false;
+    bool alternate_screen_ = false;
+    std::string save_cursor_, restore_cursor_, cursor_address_, set_fg_, set_bg_;
+    KeyDecoder decoder_;
+
+    // What the terminal shows, when it shows the machine.
+    CellView shown_;
+    bool shown_valid_ = false;
+    std::vector<Overlay> overlays_;
+    std::uint64_t text_generation_ = 0;
+    std::uint64_t graphics_generation_ = 0;
+    bool graphics_open_ = false;
+    int cursor_state_ = -1;  // -1 unknown, 0 hidden, 1 shown
+    bool message_shown_ = false;
+    bool message_stale_ = false;
+};
+
+}  // namespace host::terminal

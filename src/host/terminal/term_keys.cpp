@@ -1,0 +1,88 @@
+#include "term_keys.h"
+
+#include <curses.h>
+#include <iconv.h>
+
+#include "host/keymap.h"
+#include "platform/machine/sjis.h"
+
+namespace host::terminal {
+
+const std::vector<KeypadSequence>& keypad_sequences() {
+    static const std::vector<KeypadSequence> table = [] {
+        std::vector<KeypadSequence> t;
+        static const char* const digits[10] = {"\033Op", "\033Oq", "\033Or", "\033Os", "\033Ot",
+                                               "\033Ou", "\033Ov", "\033Ow", "\033Ox", "\033Oy"};
+        for (int d = 0; d < 10; ++d) t.push_back({digits[d], keys::keypad(d)});
+        t.push_back({"\033OM", keys::ret});
+        t.push_back({"\033On", keys::kp_dot});
+        t.push_back({"\033Om", keys::kp_minus});
+        t.push_back({"\033Ok", keys::kp_plus});
+        t.push_back({"\033Oj", keys::kp_star});
+        t.push_back({"\033Oo", keys::kp_slash});
+        return t;
+    }();
+    return table;
+}
+
+std::vector<std::uint16_t> KeyDecoder::from_code(int code) const {
+    if (const auto it = extra_.find(code); it != extra_.end()) return {it->second};
+    if (code >= KEY_F(1) && code <= KEY_F(10)) return {keys::function(code - KEY_F(0))};
+    switch (code) {
+    case KEY_UP: return {keys::up};
+    case KEY_DOWN: return {keys::down};
+    case KEY_LEFT: return {keys::left};
+    case KEY_RIGHT: return {keys::right};
+    case KEY_ENTER: return {keys::ret};
+    case KEY_BACKSPACE: return {keys::bs};
+    case KEY_END: return {keys::help};  // a PC keyboard has no HELP key
+    case KEY_HOME: return {keys::home};
+    case KEY_IC: return {keys::ins};
+    case KEY_DC: return {keys::del};
+    case KEY_NPAGE: return {keys::rollup};
+    case KEY_PPAGE: return {keys::rolldown};
+    // the keypad's corners and middle, where the terminal names them
+    case KEY_A1: return {keys::keypad(7)};
+    case KEY_A3: return {keys::keypad(9)};
+    case KEY_B2: return {keys::keypad(5)};
+    case KEY_C1: return {keys::keypad(1)};
+    case KEY_C3: return {keys::keypad(3)};
+    default: return {};
+    }
+}
+
+std::vector<std::uint16_t> KeyDecoder::from_char(char32_t ch) const {
+    switch (ch) {
+    case U'\n':
+    case U'\r': return {keys::ret};
+    case U'\b':
+    case 0x7F: return {keys::bs};
+    case U'\t': return {keys::tab};
+    case 0x1B: return {keys::esc};
+    default: break;
+    }
+    if (ch < 0x80) {
+        if (const auto key = keys::for_char(static_cast<char>(ch))) return {*key};
+        return {};
+    }
+    std::vector<std::uint16_t> out;
+    for (const char b : to_sjis(ch)) out.push_back(keys::value(0, static_cast<std::uint8_t>(b)));
+    return out;
+}
+
+std::string to_sjis(char32_t ch) {
+    iconv_t cd = iconv_open("CP932", "UTF-8");
+    if (cd == reinterpret_cast<iconv_t>(-1)) return {};
+    std::string in = machine::utf8_encode(ch);
+    char out[8];
+    char* ip = in.data();
+    char* op = out;
+    std::size_t il = in.size();
+    std::size_t ol = sizeof out;
+    const bool ok = iconv(cd, &ip, &il, &op, &ol) != static_cast<std::size_t>(-1) && il == 0;
+    iconv_close(cd);
+    if (!ok) return {};
+    return std::string(out, sizeof out - ol);
+}
+
+}  // namespace host::terminal

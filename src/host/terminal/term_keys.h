@@ -1,0 +1,39 @@
+// Keys as ncurses' get_wch reads them, turned into PC-98 key values.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace host::terminal {
+
+// A keypad key as a terminal in application keypad mode sends it (ESC O p
+// for keypad 0, ESC O M for its Enter, ...), and the PC-98 key it is.
+struct KeypadSequence {
+    const char* sequence;
+    std::uint16_t key;
+};
+const std::vector<KeypadSequence>& keypad_sequences();
+
+class KeyDecoder {
+public:
+    // Another key code that gives a PC-98 key: the codes given to the keypad
+    // sequences, or the terminal's own code for one of them.
+    void add_code(int code, std::uint16_t key) { extra_[code] = key; }
+
+    // A key code (get_wch returned KEY_CODE_YES): at most one key value.
+    std::vector<std::uint16_t> from_code(int code) const;
+    // A character (get_wch returned OK): one key value for an ASCII key, the
+    // Shift JIS bytes (key code 0) for any other character, nothing when
+    // neither applies.
+    std::vector<std::uint16_t> from_char(char32_t ch) const;
+
+private:
+    std::map<int, std::uint16_t> extra_;
+};
+
+// A character in Shift JIS (CP932); empty when it has none.
+std::string to_sjis(char32_t ch);
+
+}  // namespace host::terminal

@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# The terminal host under the C locale (it takes C.UTF-8), with
+# --no-graphics, and on a machine with 8 colours.
+source "$(dirname "$0")/terminal_lib.bash"
+
+tt_start
+
+# LC_ALL=C: the Japanese texts are still shown
+replay "snap menu RET snap check 3 2"
+run_line "LC_ALL=C $HIMANDO --tty --mute; echo status=\$?"
+shows_machine menu
+keys Enter
+shows_machine check
+keys 3 2
+wait_for '^status=0$'
+
+# --no-graphics: no braille anywhere
+run_line "clear; $HIMANDO --tty --mute --no-graphics; echo status=\$?"
+wait_menu
+keys Enter
+shows_machine check --no-graphics
+screen | python3 -c 'import sys; sys.exit(any(0x2800 <= ord(c) <= 0x28FF for c in sys.stdin.read()))' ||
+    fail "braille with --no-graphics"
+keys 3 2
+wait_for '^status=0$'
+
+# 8 colours: the same picture
+replay "RET RET 170 RET DOWN RET 65 RET snap green 3 2" --colors 8
+run_line "clear; $HIMANDO --tty --mute --colors 8; echo status=\$?"
+wait_menu
+keys Enter Enter 1 7 0 Enter Down Enter 6 5 Enter
+shows_machine green --colors=8
+keys 3 2
+wait_for '^status=0$'
+echo ok

@@ -1,0 +1,94 @@
+// Keys from the terminal as PC-98 key values, and the locale the terminal
+// host runs under.
+#include <curses.h>
+#include <gtest/gtest.h>
+
+#include "host/keymap.h"
+#include "host/terminal/term_keys.h"
+#include "host/terminal/terminal_host.h"
+
+namespace {
+
+using host::terminal::KeyDecoder;
+namespace keys = host::keys;
+
+TEST(TerminalKeys, KeyCodes) {
+    struct Case {
+        int code;
+        std::uint16_t key;
+    };
+    const Case cases[] = {
+        {KEY_UP, keys::up},         {KEY_DOWN, keys::down},       {KEY_LEFT, keys::left},
+        {KEY_RIGHT, keys::right},   {KEY_ENTER, keys::ret},       {KEY_BACKSPACE, keys::bs},
+        {KEY_END, keys::help},      {KEY_F(1), keys::function(1)}, {KEY_F(10), keys::function(10)},
+        {KEY_C1, keys::keypad(1)},  {KEY_B2, keys::keypad(5)},    {KEY_A3, keys::keypad(9)},
+    };
+    const KeyDecoder d;
+    for (const Case& c : cases) EXPECT_EQ(d.from_code(c.code), std::vector<std::uint16_t>{c.key}) << c.code;
+    EXPECT_TRUE(d.from_code(KEY_F(11)).empty());
+    EXPECT_TRUE(d.from_code(KEY_MOUSE).empty());
+}
+
+TEST(TerminalKeys, Characters) {
+    struct Case {
+        char32_t ch;
+        std::vector<std::uint16_t> keys;
+    };
+    const Case cases[] = {
+        {U'\r', {keys::ret}},
+        {U'\n', {keys::ret}},
+        {0x7F, {keys::bs}},
+        {U'\b', {keys::bs}},
+        {U'\t', {keys::tab}},
+        {0x1B, {keys::esc}},
+        {U'7', {keys::value(0x07, '7')}},
+        {U'0', {keys::value(0x0A, '0')}},
+        {U'.', {keys::value(0x31, '.')}},
+        {U'-', {keys::value(0x0B, '-')}},
+        {U'q', {keys::value(0x10, 'q')}},
+        {U'Q', {keys::value(0x10, 'Q')}},
+        {U' ', {keys::space}},
+        {0x01, {}},                                  // ^A: no PC-98 key
+        {U'あ', {keys::value(0, 0x82), keys::value(0, 0xA0)}},  // Shift JIS 82 A0
+        {U'±', {keys::value(0, 0x81), keys::value(0, 0x7D)}},
+        {U'ｱ', {keys::value(0, 0xB1)}},              // half-width katakana: one byte
+        {U'😀', {}},                                  // not in CP932
+    };
+    const KeyDecoder d;
+    for (const Case& c : cases)
+        EXPECT_EQ(d.from_char(c.ch), c.keys) << "U+" << std::hex << static_cast<unsigned>(c.ch);
+}
+
+TEST(TerminalKeys, KeypadSequencesGiveKeypadKeysThroughTheirCodes) {
+    KeyDecoder d;
+    int code = KEY_MAX + 1;
+    for (const auto& k : host::terminal::keypad_sequences()) d.add_code(code++, k.key);
+    const auto& table = host::terminal::keypad_sequences();
+    ASSERT_GE(table.size(), 11u);
+    EXPECT_STREQ(table[1].sequence, "\033Oq");
+    EXPECT_EQ(d.from_code(KEY_MAX + 2), std::vector<std::uint16_t>{keys::keypad(1)});
+    EXPECT_EQ(d.from_code(KEY_MAX + 1 + 10), std::vector<std::uint16_t>{keys::ret});  // ESC O M
+    // a terminal's own code for a keypad key wins over its usual meaning
+    d.add_code(KEY_C1, keys::keypad(1));
+    EXPECT_EQ(d.from_code(KEY_C1), std::vector<std::uint16_t>{keys::keypad(1)});
+}
+
+TEST(TerminalLocale, UnderCOrPosixTakesCUtf8OtherwiseKeepsUtf8OrStops) {
+    using host::terminal::LocaleStep;
+    struct Case {
+        const char* name;
+        const char* codeset;
+        LocaleStep step;
+    };
+    const Case cases[] = {
+        {"C", "ANSI_X3.4-1968", LocaleStep::use_c_utf8},
+        {"POSIX", "ANSI_X3.4-1968", LocaleStep::use_c_utf8},
+        {"C.UTF-8", "UTF-8", LocaleStep::keep},
+        {"ja_JP.UTF-8", "UTF-8", LocaleStep::keep},
+        {"ja_JP.eucJP", "EUC-JP", LocaleStep::stop},
+        {"en_US.ISO-8859-1", "ISO-8859-1", LocaleStep::stop},
+    };
+    for (const Case& c : cases) EXPECT_EQ(host::terminal::locale_step(c.name, c.codeset), c.step) << c.name;
+}
+
+}  // namespace
