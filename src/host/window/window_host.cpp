@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <string>
 #include <iostream>
 #include <thread>
 
@@ -158,43 +159,78 @@ bool fallback_driver(const char* name) {
                     std::strcmp(name, "dummy") == 0 || std::strcmp(name, "evdev") == 0);
 }
 
+// Whether SDL_VIDEODRIVER chooses the video driver (then any will do).
+bool driver_asked() { return std::getenv("SDL_VIDEODRIVER") != nullptr; }
+
+// Without a window system named in the environment there is nothing to try
+// (and the libraries' complaints are spared).
+bool window_system_named() {
+#if defined(__linux__) || defined(__FreeBSD__) || defined(__NetBSD__) || defined(__OpenBSD__)
+    return driver_asked() || std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+#else
+    return true;
+#endif
+}
+
+// Starts SDL's video on a real window system; on failure says why.
+bool start_video(std::string& why) {
+    if (!window_system_named()) {
+        why = "no display: neither DISPLAY nor WAYLAND_DISPLAY is set";
+        return false;
+    }
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+#if defined(__linux__) || defined(__FreeBSD__) || defined(__NetBSD__) || defined(__OpenBSD__)
+    // Only X11 when that is all there is, so that the Wayland library does not
+    // complain on standard error about a compositor that is not there.
+    if (!driver_asked() && !std::getenv("WAYLAND_DISPLAY")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+#endif
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        why = SDL_GetError();
+        if (const char* display = std::getenv("DISPLAY"); display && !driver_asked()) why += std::string(" on DISPLAY=") + display;
+        return false;
+    }
+    if (!driver_asked() && fallback_driver(SDL_GetCurrentVideoDriver())) {
+        why = std::string("no display, only SDL's ") + SDL_GetCurrentVideoDriver() + " driver";
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return false;
+    }
+    return true;
+}
+
+void no_window(const std::string& why) {
+    std::cerr << "himando: cannot open a window (" << why
+              << "); run in a terminal with --tty, or headless with --replay SCRIPT\n";
+}
+
 }  // namespace
 
 bool display_available() {
-    const bool asked = std::getenv("SDL_VIDEODRIVER") != nullptr;
-#if defined(__linux__) || defined(__FreeBSD__) || defined(__NetBSD__) || defined(__OpenBSD__)
-    if (!asked && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) return false;
-#endif
+    if (!window_system_named()) return false;
     const sigset_t set = stop_signals();
     sigset_t old{};
     pthread_sigmask(SIG_BLOCK, &set, &old);
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    bool ok = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
-    if (ok) {
-        if (!asked && fallback_driver(SDL_GetCurrentVideoDriver())) ok = false;
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    }
+    std::string why;
+    const bool ok = start_video(why);
+    if (ok) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     pthread_sigmask(SIG_SETMASK, &old, nullptr);
     return ok;
 }
 
 int run_window(const Options& options) {
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_IME_SHOW_UI, "1");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     const Uint32 signal_event = SDL_RegisterEvents(1);
     SignalWatch signals(signal_event);
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        std::cerr << "himando: cannot open a window (" << SDL_GetError()
-                  << "); run in a terminal with --tty, or headless with --replay SCRIPT\n";
+    std::string why;
+    if (!start_video(why)) {
+        no_window(why);
         return 2;
     }
     int status = 0;
     {
         Screen screen({options.scale, options.fullscreen, options.aspect_4_3});
         if (!screen.ok()) {
-            std::cerr << "himando: cannot open a window (" << screen.error()
-                      << "); run in a terminal with --tty, or headless with --replay SCRIPT\n";
+            no_window(screen.error());
             SDL_QuitSubSystem(SDL_INIT_VIDEO);
             return 2;
         }
