@@ -35,8 +35,13 @@ EOF
 PS1='$ '
 unset PROMPT_COMMAND HISTFILE
 EOF
+    # a clean environment, but the sanitizers' settings of the test run
+    local pass=() v
+    for v in ASAN_OPTIONS UBSAN_OPTIONS LSAN_OPTIONS; do
+        [[ -n ${!v:-} ]] && pass+=("$v=${!v}")
+    done
     tt -f "$tt_dir/tmux.conf" new-session -d -s t -x "$w" -y "$h" \
-        "env -i PATH='$PATH' HOME='$tt_dir' LANG=C.UTF-8 TERM=tmux-256color bash --noprofile --rcfile '$tt_dir/bashrc' -i"
+        "env -i PATH='$PATH' HOME='$tt_dir' LANG=C.UTF-8 TERM=tmux-256color ${pass[*]:-} bash --noprofile --rcfile '$tt_dir/bashrc' -i"
     wait_for '^\$ ?$' "the shell's prompt"
 }
 
