@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The terminal host under the C locale (it takes C.UTF-8), with
-# --no-graphics, and on a machine with 8 colours.
+# --no-graphics, on a machine with 8 colours, and where it cannot run.
 source "$(dirname "$0")/terminal_lib.bash"
 
 tt_start
@@ -32,4 +32,12 @@ keys Enter Enter 1 7 0 Enter Down Enter 6 5 Enter
 shows_machine green --colors=8
 keys 3 2
 wait_for '^status=0$'
+
+# no terminal, or one that cannot place the cursor: one line, exit status 2
+run_line "clear; $HIMANDO --tty </dev/null; echo status=\$?"
+wait_for '^status=2$'
+wait_for '^himando: --tty needs a terminal on standard input and output$'
+run_line "clear; TERM=dumb $HIMANDO --tty; echo status=\$?"
+wait_for '^status=2$'
+wait_for '^himando: this terminal \(TERM=dumb\) cannot place the cursor$'
 echo ok

@@ -73,6 +73,11 @@ bool CursesScreen::start(std::string& error) {
         return false;
     }
     started_ = true;
+    if (capability("cup").empty()) {
+        stop();
+        error = std::string("this terminal (TERM=") + (term ? term : "") + ") cannot place the cursor";
+        return false;
+    }
     cbreak();
     noecho();
     nonl();
