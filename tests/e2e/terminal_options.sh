@@ -33,6 +33,19 @@ shows_machine green --colors=8
 keys 3 2
 wait_for '^status=0$'
 
+# the speaker, recorded by SDL's disk driver: the jingles are in it
+run_line "clear; SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=$tt_dir/speaker.raw $HIMANDO --tty; echo status=\$?"
+wait_menu
+keys 2
+wait_for '^status=0$'
+python3 - "$tt_dir/speaker.raw" <<'EOF2' || fail "no sound recorded"
+import array, sys
+samples = array.array("h", open(sys.argv[1], "rb").read())
+# two jingles of 1.38 s at 48000 samples a second, a square wave
+loud = sum(1 for s in samples if abs(s) > 1000)
+sys.exit(0 if loud > 48000 else 1)
+EOF2
+
 # no terminal, or one that cannot place the cursor: one line, exit status 2
 run_line "clear; $HIMANDO --tty </dev/null; echo status=\$?"
 wait_for '^status=2$'
