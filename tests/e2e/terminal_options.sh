@@ -1,13 +1,21 @@
 #!/usr/bin/env bash
-# The terminal host under the C locale (it takes C.UTF-8), with
-# --no-graphics, on a machine with 8 colours, and where it cannot run.
+# The terminal host chosen by itself, under the C locale (it takes
+# C.UTF-8), with --no-graphics, on a machine with 8 colours, with sound, and
+# where it cannot run.
 source "$(dirname "$0")/terminal_lib.bash"
 
 tt_start
 
-# LC_ALL=C: the Japanese texts are still shown
 replay "snap menu RET snap check 3 2"
-run_line "LC_ALL=C $HIMANDO --tty --mute; echo status=\$?"
+
+# no display here (the pane's environment has no DISPLAY): the terminal
+run_line "$HIMANDO --mute; echo status=\$?"
+shows_machine menu
+keys 2
+wait_for '^status=0$'
+
+# LC_ALL=C: the Japanese texts are still shown
+run_line "clear; LC_ALL=C $HIMANDO --tty --mute; echo status=\$?"
 shows_machine menu
 keys Enter
 shows_machine check
