@@ -18,15 +18,6 @@
 
 namespace host::terminal {
 
-namespace {
-
-bool utf8_codeset() {
-    const char* codeset = nl_langinfo(CODESET);
-    return std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0;
-}
-
-}  // namespace
-
 LocaleStep locale_step(std::string_view ctype_name, std::string_view codeset) {
     if (codeset == "UTF-8" || codeset == "utf8") return LocaleStep::keep;
     if (ctype_name == "C" || ctype_name == "POSIX") return LocaleStep::use_c_utf8;
@@ -34,6 +25,8 @@ LocaleStep locale_step(std::string_view ctype_name, std::string_view codeset) {
 }
 
 namespace {
+
+bool utf8_codeset() { return locale_step("", nl_langinfo(CODESET)) == LocaleStep::keep; }
 
 // Wide characters need a UTF-8 locale; under C or POSIX curses would show
 // every other character as a blank.
