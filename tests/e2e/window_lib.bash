@@ -38,8 +38,13 @@ start_xvfb() {
 
 # Starts himando with the given arguments in the background, sound going into
 # $work/audio.raw, and waits for its window: sets himando_pid and wid.
+# Under the sanitizers the leak check is off for the window's process: the
+# desktop's libraries (libdbus, Mesa's GL driver, unloaded before the report
+# and so unnamed in it) keep allocations until exit; the unit tests check our
+# own code for leaks.
 start_himando() {
     (cd "$work" && exec env SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/audio.raw" \
+        ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
         "$HIMANDO" "$@" >"$work/stdout" 2>"$work/stderr") &
     himando_pid=$!
     wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^himando$' | head -1)

@@ -8,7 +8,8 @@ source "$HIMANDO_SOURCE/tests/e2e/window_lib.bash"
 one_line_failure() {
     local what=$1 want=$2
     shift 2
-    "$@" </dev/null >"$work/out" 2>"$work/err"
+    # (no leak check under the sanitizers: libdbus keeps a buffer till exit)
+    ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" "$@" </dev/null >"$work/out" 2>"$work/err"
     local rc=$?
     [[ $rc -eq 2 ]] || die "$what: status $rc, not 2"
     [[ $(wc -l <"$work/err") -eq 1 ]] || die "$what: not one line on standard error: $(cat "$work/err")"

@@ -224,6 +224,7 @@ int run_window(const Options& options) {
     std::string why;
     if (!start_video(why)) {
         no_window(why);
+        SDL_Quit();
         return 2;
     }
     int status = 0;
@@ -231,8 +232,8 @@ int run_window(const Options& options) {
         Screen screen({options.scale, options.fullscreen, options.aspect_4_3});
         if (!screen.ok()) {
             no_window(screen.error());
-            SDL_QuitSubSystem(SDL_INIT_VIDEO);
-            return 2;
+            SDL_Quit();
+                return 2;
         }
         machine::Machine m(options.machine);
         WindowPump pump(screen, signals, signal_event);
@@ -241,7 +242,7 @@ int run_window(const Options& options) {
         status = run_program(m, pump).status;
         m.speaker.set_listener(nullptr);
     }
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    SDL_Quit();
     return status;
 }
 
