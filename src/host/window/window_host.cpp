@@ -109,8 +109,15 @@ private:
         switch (e.type) {
         case SDL_QUIT: throw machine::HostStop{0};
         case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_CLOSE) throw machine::HostStop{0};
-            screen_.invalidate();
+            switch (e.window.event) {
+            case SDL_WINDOWEVENT_CLOSE: throw machine::HostStop{0};
+            case SDL_WINDOWEVENT_SHOWN:
+            case SDL_WINDOWEVENT_EXPOSED:
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+            case SDL_WINDOWEVENT_MAXIMIZED:
+            case SDL_WINDOWEVENT_RESTORED: screen_.invalidate(); break;
+            default: break;
+            }
             break;
         case SDL_RENDER_TARGETS_RESET: screen_.invalidate(); break;
         case SDL_RENDER_DEVICE_RESET: screen_.invalidate(true); break;
