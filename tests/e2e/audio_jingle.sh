@@ -2,7 +2,8 @@
 # The speaker through SDL's disk audio driver, in the window host: the rising
 # jingle, the error beep of a rejected height and the falling jingle, each
 # tone at its frequency, starting within one sample of its place (so each
-# 60 ms jingle tone lasts 60 ms to the sample), without gaps.
+# 60 ms jingle tone lasts 60 ms to the sample), without gaps. Without an
+# audio device the run goes on silently, saying so in one line.
 set -uo pipefail
 source "$HIMANDO_SOURCE/tests/e2e/window_lib.bash"
 
@@ -21,4 +22,18 @@ for ((f = 1000; f < 10000; f += 400)); do rising+="$f:60,"; done
 for ((f = 10000; f > 1000; f -= 400)); do falling+="$f:60,"; done
 python3 "$e2e/audio_tones.py" "$work/audio.raw" 48000 "${rising%,}" "500:50,0:20,800:50,0:20" "${falling%,}" ||
     die "the speaker's recording is not what the program played"
+
+# Without a usable audio device: one line of ours, and the run goes on.
+(cd "$work" && exec env SDL_AUDIODRIVER=no-such-driver ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
+    "$HIMANDO" --window --scale 1 >"$work/stdout" 2>"$work/stderr") &
+himando_pid=$!
+wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^himando$' | head -1)
+[[ -n $wid ]] || die "no window without an audio device; stderr: $(cat "$work/stderr")"
+xdotool windowfocus --sync "$wid"
+await_frame menu
+xdotool key 2
+wait_himando
+[[ $status -eq 0 ]] || die "without an audio device himando ended with status $status"
+[[ $(cat "$work/stderr") == "himando: no audio device; running silent" ]] ||
+    die "without an audio device standard error says: $(cat "$work/stderr")"
 echo "PASS"
