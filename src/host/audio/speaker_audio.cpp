@@ -60,6 +60,8 @@ std::unique_ptr<SpeakerAudio> SpeakerAudio::open(bool mute) { return open(mute, 
 std::unique_ptr<SpeakerAudio> SpeakerAudio::open(bool mute, std::chrono::steady_clock::time_point run_start) {
     std::unique_ptr<SpeakerAudio> audio(new SpeakerAudio());
     if (mute) return audio;
+    // Signals stay the host's: SDL would otherwise take SIGINT and SIGTERM.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     std::optional<QuietStderr> quiet(std::in_place);
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         quiet.reset();

@@ -11,8 +11,11 @@
 //
 // Use: auto audio = SpeakerAudio::open(mute, pump.start());
 //      machine.speaker.set_listener(audio.get());
-// It needs only SDL's audio subsystem, no video. The device plays 48000
-// samples a second, signed 16-bit, one channel.
+// It needs only SDL's audio subsystem, no video, and leaves SIGINT and
+// SIGTERM to the host (SDL installs no handlers of its own). The device plays
+// 48000 samples a second, signed 16-bit, one channel, and runs for the life
+// of the SpeakerAudio; destroying it lets the last tone changes play out
+// first (a jingle's end), at most about half a second.
 #pragma once
 
 #include <chrono>
