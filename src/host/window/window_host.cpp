@@ -43,6 +43,9 @@ public:
         const sigset_t set = stop_signals();
         pthread_sigmask(SIG_BLOCK, &set, &old_mask_);
         thread_ = std::thread([this, set] {
+            // Blocked here too, whatever the thread library gave it, so that a
+            // signal never takes its default action between two waits.
+            pthread_sigmask(SIG_BLOCK, &set, nullptr);
             for (;;) {
                 int sig = 0;
                 if (sigwait(&set, &sig) != 0) continue;
