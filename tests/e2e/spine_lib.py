@@ -7,29 +7,9 @@ import json
 import os
 import shutil
 import subprocess
-import sys
 import tempfile
 
-HIMANDO = os.environ["HIMANDO"]
-
-failures = []
-
-
-def check(ok, what):
-    if not ok:
-        failures.append(what)
-        print("FAIL:", what, file=sys.stderr)
-
-
-def equal(got, want, what):
-    check(got == want, f"{what}: got {got!r}, want {want!r}")
-
-
-def finish():
-    if failures:
-        print(f"{len(failures)} check(s) failed", file=sys.stderr)
-        sys.exit(1)
-    print("ok")
+from e2e_common import HIMANDO, check, equal, failures, finish  # noqa: F401
 
 
 def tempdir():

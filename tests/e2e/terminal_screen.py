@@ -22,10 +22,10 @@ out, or as the PC-98 text plane holds it (Shift JIS bytes, one a cell).
 """
 import json
 import re
-import struct
 import sys
 import unicodedata
-import zlib
+
+from e2e_common import read_indexed_png
 
 COLS, ROWS = 80, 25
 # PC-98 colour order (blue, red, green bits) to ANSI.
@@ -78,43 +78,6 @@ def parse_pane(text):
         rows.append(cells)
     while len(rows) < ROWS:
         rows.append({})
-    return rows
-
-
-def read_png(path):
-    """An 8-bit palette PNG as rows of colour numbers."""
-    data = open(path, "rb").read()
-    assert data[:8] == b"\x89PNG\r\n\x1a\n", path
-    pos, idat, w, h = 8, b"", 0, 0
-    while pos < len(data):
-        (n,) = struct.unpack(">I", data[pos:pos + 4])
-        kind, body = data[pos + 4:pos + 8], data[pos + 8:pos + 8 + n]
-        if kind == b"IHDR":
-            w, h, depth, ctype = struct.unpack(">IIBB", body[:10])
-            assert depth == 8 and ctype == 3, "expected an 8-bit palette PNG"
-        elif kind == b"IDAT":
-            idat += body
-        pos += 12 + n
-    raw = zlib.decompress(idat)
-    rows, prev, stride = [], bytearray(w), w + 1
-    for y in range(h):
-        f, line = raw[y * stride], bytearray(raw[y * stride + 1:(y + 1) * stride])
-        for x in range(w):
-            a = line[x - 1] if x else 0
-            b = prev[x]
-            c = prev[x - 1] if x else 0
-            if f == 1:
-                line[x] = (line[x] + a) & 255
-            elif f == 2:
-                line[x] = (line[x] + b) & 255
-            elif f == 3:
-                line[x] = (line[x] + (a + b) // 2) & 255
-            elif f == 4:
-                pa, pb, pc = abs(b - c), abs(a - c), abs(a + b - 2 * c)
-                pr = a if pa <= pb and pa <= pc else (b if pb <= pc else c)
-                line[x] = (line[x] + pr) & 255
-        rows.append(bytes(line))
-        prev = line
     return rows
 
 
@@ -181,7 +144,7 @@ def expected_cells(snap, pixels, graphics, colours):
 def compare(snap_path, pane_path, show_graphics, colours, cursor):
     snap = json.load(open(snap_path))
     graphics = show_graphics and snap["graphics"]["open"]
-    pixels = read_png(snap_path[:-len(".json")] + ".gfx.png") if graphics else None
+    pixels = read_indexed_png(snap_path[:-len(".json")] + ".gfx.png") if graphics else None
     want = expected_cells(snap, pixels, graphics, colours)
     have = parse_pane(open(pane_path, encoding="utf-8").read())
     problems = []

@@ -11,6 +11,7 @@
 
 #include "check/check.h"
 #include "host/keymap.h"
+#include "help_panel_texts.h"
 #include "machine_harness.h"
 #include "platform/binding.h"
 #include "platform/machine/machine.h"
@@ -92,23 +93,6 @@ const Placed layout_texts[] = {
     {49, 24, "200cm"},
 };
 
-struct HelpLine {
-    int row;
-    std::uint16_t attr;
-    const char* text;
-};
-
-const HelpLine general_help[] = {
-    {14, 0x0F, "      vaved"},
-    {15, 0x0F, "RETURN or NUMBER 入力開始"},
-    {16, 0x0F, "　身長、体重を入力後"},
-    {17, 0x0F, "  RETURN を押すと処理開始"},
-    {19, 0x0F, "表示色"},
-    {20, 0x04, " 　赤  太りすぎ、痩せすぎ"},
-    {21, 0x0E, " 　黄  太り気味、痩せ気味"},
-    {22, 0x02, " 　緑  ベリイナイス！"},
-};
-
 // A BMI limit curve: weight = BMI x (h / 100)^2 in pixels above the baseline,
 // 0.75 pixels a kilogram; the factor 0.75 x BMI as the fraction num / den.
 struct Curve {
@@ -122,7 +106,7 @@ Picture fresh_check_screen() {
     Picture p;
     p.put(1, 1, "肥満度チェック　ムニロ君　チェックしましょ！", 0x02);
     for (const Placed& t : layout_texts) p.put(t.col, t.row, t.text, 0x0F);
-    for (const HelpLine& l : general_help) p.put(55, l.row, l.text, l.attr);
+    for (const test::PanelLine& l : test::general_help) p.put(55, l.row, l.text, l.attr);
 
     machine::GraphicsPlane& g = *p.graphics;
     g.open();
