@@ -92,7 +92,11 @@ std::string snapshot_json(const machine::Machine& m, const SnapshotInfo& info) {
     for (const machine::ToneChange& c : m.speaker.log()) {
         if (!first) out += ", ";
         first = false;
-        out += "[" + std::to_string(c.ms) + ", " + std::to_string(c.hz) + "]";
+        out += '[';
+        out += std::to_string(c.ms);
+        out += ", ";
+        out += std::to_string(c.hz);
+        out += ']';
     }
     out += "]}\n";
     return out;
