@@ -150,10 +150,10 @@ def await_frame(wid, png, json_path, scale, seconds, shot_path, pid):
     return 1
 
 
-def watch(wid, seconds, shot_path, specs):
+def watch(wid, seconds, shot_path, wanted):
     refs = []
-    for spec in specs:
-        name, files = spec.split("=", 1)
+    for wanted_frame in wanted:
+        name, files = wanted_frame.split("=", 1)
         png, json_path = files.split(",")
         refs.append((name, Reference(png, json_path)))
     seen = []
