@@ -88,6 +88,9 @@ wait_format '#{alternate_on}' 1
 wait_menu
 pid=$(himando_pid)
 keys Down
+# Down taken before the stop: a key still waiting in the terminal would be
+# read by the shell once the job stopped.
+wait_format '#{cursor_x},#{cursor_y}' "29,5"
 kill -s TSTP "$pid"
 wait_for 'Stopped' "the shell's word that the job stopped"
 wait_format '#{alternate_on} #{cursor_flag} #{keypad_flag}' "0 1 0"
