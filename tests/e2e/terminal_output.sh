@@ -11,20 +11,40 @@ run_line "$HIMANDO --tty --mute; echo status=\$?"
 wait_menu
 wait_format '#{cursor_flag}' 1
 
-# Bytes the terminal got since the mark, after a key has taken effect.
-mark() { wc -c <"$out"; }
-since() { tail -c +$(($1 + 1)) "$out"; }
+# The recording lags behind the pane. A mark is a title written into the
+# pane's output (nothing changes on screen); once the recording holds it, it
+# holds all that came before. Sets mark_start and mark_end (byte offsets).
+pane_tty=$(tt display -p -t t '#{pane_tty}')
+mark() {
+    local tag=$'\e]2;'"$1"$'\a' i
+    printf '%s' "$tag" >"$pane_tty"
+    for ((i = 0; i < 300; i++)); do
+        mark_start=$(grep -boaF "$tag" "$out" | head -1 | cut -d: -f1)
+        [[ -n $mark_start ]] && { mark_end=$((mark_start + ${#tag})); return 0; }
+        sleep 0.05
+    done
+    fail "the mark '$1' never reached the recording"
+}
+# Bytes the terminal got from offset FROM to a new mark, once a key has taken effect.
 small_update() {
     local what=$1 from=$2 limit=$3 bytes
-    bytes=$(since "$from" | wc -c)
+    mark "$what"
+    head -c "$mark_start" "$out" | tail -c +$((from + 1)) >"$tt_dir/update"
+    bytes=$(wc -c <"$tt_dir/update")
     echo "$what: $bytes bytes" >&2
     [[ $bytes -gt 0 && $bytes -le $limit ]] || fail "$what: $bytes bytes sent, expected 1 to $limit"
-    if since "$from" | grep -qaF $'\e[2J'; then fail "$what: the screen was cleared"; fi
+    if grep -qaF $'\e[2J' "$tt_dir/update"; then fail "$what: the screen was cleared"; fi
 }
 
+# the block cursor follows the update that shows the cursor
+for ((i = 0; i < 300; i++)); do
+    grep -qaF $'\e[2 q' "$out" && break
+    sleep 0.05
+done
 grep -qaF $'\e[2 q' "$out" || fail "no block cursor (ESC [ 2 SP q)"
+mark menu
+m=$mark_end
 
-m=$(mark)
 keys Down
 wait_format '#{cursor_x},#{cursor_y}' "29,5"
 sleep 0.2  # nothing more is due; this only lets a stray redraw show up
@@ -33,10 +53,10 @@ small_update "moving the menu's cursor" "$m" 16
 keys Up Enter
 wait_for '身長'
 wait_format '#{cursor_x},#{cursor_y}' "3,3"
-m=$(mark)
 keys Enter
 wait_for '身長の入力'
-m=$(mark)
+mark field
+m=$mark_end
 keys 1
 wait_for '⢸1'
 sleep 0.2
@@ -46,6 +66,7 @@ keys 7 0 Enter 3
 wait_menu
 keys 2
 wait_for '^status=0$'
+mark end
 last_block=$(grep -boaF $'\e[2 q' "$out" | tail -1 | cut -d: -f1)
 last_default=$(grep -boaF $'\e[0 q' "$out" | tail -1 | cut -d: -f1)
 [[ -n $last_default && $last_default -gt $last_block ]] || fail "the terminal's cursor shape (ESC [ 0 SP q) not given back at the end"
