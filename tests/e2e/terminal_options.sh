@@ -58,7 +58,8 @@ EOF2
 run_line "clear; $HIMANDO --tty </dev/null; echo status=\$?"
 wait_for '^status=2$'
 wait_for '^himando: --tty needs a terminal on standard input and output$'
+# the message first: until the clear, the pane still shows the last status=2
 run_line "clear; TERM=dumb $HIMANDO --tty; echo status=\$?"
-wait_for '^status=2$'
 wait_for '^himando: this terminal \(TERM=dumb\) cannot place the cursor$'
+wait_for '^status=2$'
 echo ok
