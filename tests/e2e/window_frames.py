@@ -110,7 +110,12 @@ def compare(shot, ref, scale):
 
 
 def screenshot(wid, path):
-    r = subprocess.run(["import", "-window", wid, path], capture_output=True)
+    # import can hang on a window that goes away while it grabs (the run's
+    # end): given up on, that is no screenshot
+    try:
+        r = subprocess.run(["import", "-window", wid, path], capture_output=True, timeout=20)
+    except subprocess.TimeoutExpired:
+        return None
     if r.returncode != 0 or not os.path.exists(path):
         return None
     try:

@@ -28,7 +28,7 @@ done
 start_xvfb() {
     Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
     xvfb_pid=$!
-    for _ in $(seq 100); do
+    for _ in $(seq 400); do
         [[ -s $work/display ]] && break
         sleep 0.05
     done

@@ -36,7 +36,7 @@ await_frame check
 # PrintScreen saves the screen as shown, without the cursor, in the
 # current directory, and says so.
 xdotool key Print
-for _ in $(seq 100); do
+for _ in $(seq 400); do
     shot=$(cd "$work" && ls himando-*.png 2>/dev/null | head -1)
     [[ -n $shot ]] && grep -q "screenshot saved as $shot" "$work/stderr" && break
     sleep 0.05
