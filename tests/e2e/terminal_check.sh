@@ -33,17 +33,26 @@ for s in "${steps[@]}"; do
 done
 
 # The evaluations in their colours: reverse video, a coloured background.
+# A pane is read while tmux may be halfway through an update: polled.
+wait_colours() {
+    local row=$1 text=$2 what=$3 i
+    for ((i = 0; i < 300; i++)); do
+        screen_colours | sed -n "${row}p" | grep -qF -- "$text" && return 0
+        sleep 0.05
+    done
+    fail "$what"
+}
 press 1
 wait_for '身長'
 press RET 170 RET DOWN RET 65 RET
 wait_for '3\.17'
-screen_colours | sed -n 5p | grep -qF $'\e[30m\e[42m3.17' || fail "Broca index 3.17 not green"
-screen_colours | sed -n 5p | grep -qF $'\e[30m\e[42m63.00' || fail "Broca standard weight 63.00 not green"
-screen_colours | sed -n 9p | grep -qF $'\e[30m\e[42m22.49' || fail "BMI 22.49 not green"
+wait_colours 5 $'\e[30m\e[42m3.17' "Broca index 3.17 not green"
+wait_colours 5 $'\e[30m\e[42m63.00' "Broca standard weight 63.00 not green"
+wait_colours 9 $'\e[30m\e[42m22.49' "BMI 22.49 not green"
 press UP RET 160 RET
 wait_for '20\.37'
-screen_colours | sed -n 5p | grep -qF $'\e[30m\e[41m20.37' || fail "Broca index 20.37 not red"
-screen_colours | sed -n 9p | grep -qF $'\e[30m\e[43m25.39' || fail "BMI 25.39 not yellow"
+wait_colours 5 $'\e[30m\e[41m20.37' "Broca index 20.37 not red"
+wait_colours 9 $'\e[30m\e[43m25.39' "BMI 25.39 not yellow"
 
 # Row 4 keeps the PC-98's columns although tmux shows "±" one column wide.
 screen >"$tt_dir/plain.txt"
