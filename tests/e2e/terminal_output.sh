@@ -19,7 +19,8 @@ mark() {
     local tag=$'\e]2;'"$1"$'\a' i
     printf '%s' "$tag" >"$pane_tty"
     for ((i = 0; i < 300; i++)); do
-        mark_start=$(grep -boaF "$tag" "$out" | head -1 | cut -d: -f1)
+        mark_start=$(grep -boaF -m1 "$tag" "$out" | cut -d: -f1) || true  # none yet
+        mark_start=${mark_start%%$'\n'*}
         [[ -n $mark_start ]] && { mark_end=$((mark_start + ${#tag})); return 0; }
         sleep 0.05
     done
