@@ -11,6 +11,7 @@ dir=$1
 shift
 top=$(cd "$(dirname "$0")/.." && pwd)
 if $quiet; then
+  [[ -x "$dir/himando" ]] || echo "himando: building in $dir (the first build takes a minute)" >&2
   mkdir -p "$dir"
   log="$dir/build.log"
   if ! { cmake -S "$top" -B "$dir" "$@" && cmake --build "$dir" -j "$(nproc)"; } >"$log" 2>&1; then
