@@ -2,17 +2,17 @@
 // 65 kg): what the window host does for every frame it presents.
 #include <benchmark/benchmark.h>
 
-#include "key_pump.h"
+#include "machine/key_pump.h"
 #include "host/run_program.h"
-#include "platform/machine/machine.h"
+#include "machine/machine.h"
 #include "render/frame.h"
 
 namespace {
 
 void BM_ComposeCheckScreen(benchmark::State& state) {
     machine::Machine m;
-    bench::KeyPump pump;
-    namespace k = host::keys;
+    machine::KeyPump pump;
+    namespace k = machine::keys;
     pump.type("1").press({k::ret}).type("170").press({k::ret, k::down, k::ret}).type("65").press({k::ret});
     host::run_program(m, pump);
     if (!m.graphics.is_open()) state.SkipWithError("the check screen is not showing");

@@ -4,15 +4,15 @@
 #include <benchmark/benchmark.h>
 
 #include "host/run_program.h"
-#include "key_pump.h"
+#include "machine/key_pump.h"
 
 namespace {
 
 void BM_WholeSession(benchmark::State& state) {
-    namespace k = host::keys;
+    namespace k = machine::keys;
     for (auto _ : state) {
         machine::Machine m;
-        bench::KeyPump pump;
+        machine::KeyPump pump;
         pump.type("1").press({k::ret}).type("99").press({k::ret}).type("170").press({k::ret, k::down, k::ret});
         pump.type("65").press({k::ret, k::up, k::ret}).type("160").press({k::ret});
         pump.type("3").press({k::down, k::ret});

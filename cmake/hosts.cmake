@@ -1,12 +1,24 @@
 # The hosts that show the machine, and what each links against.
-file(GLOB host_src CONFIGURE_DEPENDS
-  ${CMAKE_SOURCE_DIR}/src/host/*.cpp
-  ${CMAKE_SOURCE_DIR}/src/host/replay/*.cpp
-  ${CMAKE_SOURCE_DIR}/src/host/window/*.cpp
-  ${CMAKE_SOURCE_DIR}/src/host/terminal/*.cpp
-  ${CMAKE_SOURCE_DIR}/src/host/audio/*.cpp)
-list(REMOVE_ITEM host_src ${CMAKE_SOURCE_DIR}/src/host/main.cpp)
-add_library(himando_hosts STATIC ${host_src})
+add_library(himando_hosts STATIC
+  src/host/options.cpp
+  src/host/realtime_clock.cpp
+  src/host/realtime_session.cpp
+  src/host/report.cpp
+  src/host/run_program.cpp
+  src/host/replay/replay_host.cpp
+  src/host/replay/script.cpp
+  src/host/replay/snapshot.cpp
+  src/host/audio/speaker_audio.cpp
+  src/host/audio/speaker_stream.cpp
+  src/host/window/screen.cpp
+  src/host/window/screenshot.cpp
+  src/host/window/sdl_keys.cpp
+  src/host/window/window_host.cpp
+  src/host/terminal/cell_view.cpp
+  src/host/terminal/curses_screen.cpp
+  src/host/terminal/signals.cpp
+  src/host/terminal/term_keys.cpp
+  src/host/terminal/terminal_host.cpp)
 target_link_libraries(himando_hosts PUBLIC himando_program himando_render)
 
 # --- window host and speaker (SDL2) ---

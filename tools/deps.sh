@@ -4,13 +4,13 @@
 set -euo pipefail
 
 packages=(
-  cmake g++ make pkg-config
+  cmake g++ clang make pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libncurses-dev libpng-dev unifont
 )
 if [[ "${1:-}" == "--test" ]]; then
   # the end-to-end tests drive the window under Xvfb and the terminal in tmux
-  packages+=(tmux xvfb xauth xdotool imagemagick python3)
+  packages+=(tmux xvfb xauth xdotool imagemagick python3 clang-format)
 fi
 
 missing=()

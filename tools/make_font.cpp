@@ -17,8 +17,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/machine/sjis.h"
-#include "platform/machine/text_plane.h"
+#include "machine/sjis.h"
+#include "machine/text_plane.h"
 
 namespace {
 

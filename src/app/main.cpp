@@ -1,13 +1,16 @@
 #include "app/app.h"
 #include "check/check.h"
 #include "platform/console.h"
+#include "platform/sjis_text.h"
 
 namespace himando {
 
+using namespace pc98::literals;
+
 namespace {
 
-const char* const main_title = "肥満度チェック　ムニローくんメニュー";
-const char* const main_items[] = {"肥満度チェック開始", "終了", nullptr};
+const char* const main_title = "肥満度チェック　ムニローくんメニュー"_sjis;
+const char* const main_items[] = {"肥満度チェック開始"_sjis, "終了"_sjis, nullptr};
 
 const char* const box_edge = "--------------------------------";
 const char* const box_side = "|                              |";
@@ -23,7 +26,7 @@ void credit_words() {
     pc98::textcolor(2);
     pc98::cprintf("by ");
     pc98::textcolor(4);
-    pc98::cprintf("Ｐ");
+    pc98::cprintf("Ｐ"_sjis);
     pc98::textcolor(2);
     pc98::cprintf("oribel studio");
     pc98::textcolor(15);
@@ -34,11 +37,11 @@ void title_screen() {
     box_row(9, box_side);
     pc98::gotoxy(27, 9);
     pc98::textcolor(2);
-    pc98::cprintf("肥満度チェック　");
+    pc98::cprintf("肥満度チェック　"_sjis);
     pc98::textcolor(14);
-    pc98::cprintf("ムニロ");
+    pc98::cprintf("ムニロ"_sjis);
     pc98::textcolor(2);
-    pc98::cprintf("くん");
+    pc98::cprintf("くん"_sjis);
     pc98::textcolor(15);
     box_row(10, box_side);
     box_row(11, box_marks);
@@ -51,7 +54,7 @@ void farewell_screen() {
     box_row(9, box_side);
     pc98::gotoxy(26, 9);
     pc98::textcolor(2);
-    pc98::cprintf("がんばってくださいね・・・");
+    pc98::cprintf("がんばってくださいね・・・"_sjis);
     pc98::textcolor(15);
     box_row(10, box_side);
     box_row(11, box_side);

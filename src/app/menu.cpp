@@ -22,12 +22,12 @@ int menu(int start, const char* title, const char* const* items) {
     int code = 0;
     for (;;) {
         code = get_cursol();
-        if (code == 11 && ++current > count) current = 1;
-        if (code == 12 && --current < 1) current = count;
+        if (code == down_key && ++current > count) current = 1;
+        if (code == up_key && --current < 1) current = count;
         pc98::gotoxy(30, 2 * current + 2);
-        if (code == 99) break;
+        if (code == return_key) break;
         if (code > count) continue;
-        if (code == 0) continue;
+        if (code == other_key) continue;
         break;
     }
     if (code >= 1 && code <= count) current = code;

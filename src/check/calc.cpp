@@ -26,7 +26,6 @@ constexpr float bmi_red_high = 26.5f;
 constexpr int attr_red = 0x204;
 constexpr int attr_yellow = 0x20E;
 constexpr int attr_green = 0x20A;
-constexpr int attr_white = 0x0F;
 
 int attribute_of(rating r) {
     switch (r) {
@@ -77,7 +76,7 @@ void calc(float height, float weight) {
     pc98::textattr(attr_green);
     pc98::gotoxy(65, 5);
     pc98::cprintf("%4.2f", static_cast<double>(s));
-    pc98::textattr(attr_white);
+    pc98::textattr(pc98::NORMAL_ATTR);
 
     const float t = static_cast<float>(((h / cm_per_m) * bmi_standard) * (h / cm_per_m));
     const float b = static_cast<float>(w / ((h / cm_per_m) * (h / cm_per_m)));
@@ -92,7 +91,7 @@ void calc(float height, float weight) {
     pc98::textattr(attr_green);
     pc98::gotoxy(65, 9);
     pc98::cprintf("%4.2f", static_cast<double>(t));
-    pc98::textattr(attr_white);
+    pc98::textattr(pc98::NORMAL_ATTR);
 
     pointing(height, weight, i, b);
 

@@ -4,13 +4,16 @@
 #include "input/input.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
+#include "platform/sjis_text.h"
 
 namespace himando {
 
+using namespace pc98::literals;
+
 namespace {
 
-const char* const check_title = "肥満度チェック　ムニロ君　チェックしましょ！";
-const char* const check_items[] = {"身長", "体重", "終了", nullptr};
+const char* const check_title = "肥満度チェック　ムニロ君　チェックしましょ！"_sjis;
+const char* const check_items[] = {"身長"_sjis, "体重"_sjis, "終了"_sjis, nullptr};
 
 // The static texts of the check screen, in the order they are written.
 struct PlacedText {
@@ -22,16 +25,16 @@ struct PlacedText {
 const PlacedText static_texts[] = {
     {22, 4, " cm"},
     {22, 6, " Kg"},
-    {27, 3, "****ブローカー変法*****************"},
-    {10, 13, "ブローカー変法"},
-    {27, 4, "  正常 ±10%　太りすぎ 20 %以上  痩せすぎ ｰ20%以下"},
-    {27, 5, "あなたの肥満度指数       %"},
-    {54, 5, "標準体重は       Kg です。"},
-    {27, 7, "****ＢＭＩ（Body Mass Index）法****"},
-    {37, 13, "ＢＭＩ法"},
-    {27, 8, "  正常 20-24  太りすぎ 26.5以上  痩せすぎ 19.0以下"},
-    {27, 9, "あなたの肥満度指数      "},
-    {54, 9, "標準体重は       Kg です。"},
+    {27, 3, "****ブローカー変法*****************"_sjis},
+    {10, 13, "ブローカー変法"_sjis},
+    {27, 4, "  正常 ±10%　太りすぎ 20 %以上  痩せすぎ ｰ20%以下"_sjis},
+    {27, 5, "あなたの肥満度指数       %"_sjis},
+    {54, 5, "標準体重は       Kg です。"_sjis},
+    {27, 7, "****ＢＭＩ（Body Mass Index）法****"_sjis},
+    {37, 13, "ＢＭＩ法"_sjis},
+    {27, 8, "  正常 20-24  太りすぎ 26.5以上  痩せすぎ 19.0以下"_sjis},
+    {27, 9, "あなたの肥満度指数      "_sjis},
+    {54, 9, "標準体重は       Kg です。"_sjis},
     {27, 14, "200Kg"},
     {27, 23, "  0Kg"},
     {2, 14, "200Kg"},
@@ -51,8 +54,6 @@ constexpr float curve_step_cm = 2.0f;
 
 constexpr int item_col = 4;
 constexpr int field_col = 13;
-constexpr int height_kind = 100;
-constexpr int weight_kind = 101;
 
 constexpr float height_min = 100.0f;  // not included
 constexpr float height_max = 200.0f;
@@ -159,27 +160,27 @@ int check_main() {
 
     for (;;) {
         code = get_cursol();
-        if (code == 11 && ++current > count) current = 1;
-        if (code == 12 && --current < 1) current = count;
+        if (code == down_key && ++current > count) current = 1;
+        if (code == up_key && --current < 1) current = count;
         if (code >= 1 && code <= 3) {
             current = code;
-            code = 99;
+            code = return_key;
         }
         const int row = item_row(current);
         pc98::gotoxy(item_col, row);
-        if (code != 99) continue;
+        if (code != return_key) continue;
 
         if (current == 1) {
             help_mes(2);
             for (;;) {
-                height = in_value(height_kind, field_col, static_cast<std::int16_t>(row));
+                height = in_value(height_field, field_col, static_cast<std::int16_t>(row));
                 if (height > height_min && height <= height_max) break;
                 error_beep();
             }
         } else if (current == 2) {
             help_mes(2);
             for (;;) {
-                weight = in_value(weight_kind, field_col, static_cast<std::int16_t>(row));
+                weight = in_value(weight_field, field_col, static_cast<std::int16_t>(row));
                 if (weight >= weight_min && weight <= weight_max) break;
                 error_beep();
             }

@@ -1,8 +1,11 @@
 #include "check/check.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
+#include "platform/sjis_text.h"
 
 namespace himando {
+
+using namespace pc98::literals;
 
 namespace {
 
@@ -20,28 +23,28 @@ constexpr int frame_bottom = 386;
 // Window rows 1 to 9 of the general help; row 5 stays empty.
 const char* const general_help[] = {
     "      vaved",
-    "RETURN or NUMBER 入力開始",
-    "　身長、体重を入力後",
-    "  RETURN を押すと処理開始",
+    "RETURN or NUMBER 入力開始"_sjis,
+    "　身長、体重を入力後"_sjis,
+    "  RETURN を押すと処理開始"_sjis,
     nullptr,
-    "表示色",
-    " 　赤  太りすぎ、痩せすぎ",
-    " 　黄  太り気味、痩せ気味",
-    " 　緑  ベリイナイス！",
+    "表示色"_sjis,
+    " 　赤  太りすぎ、痩せすぎ"_sjis,
+    " 　黄  太り気味、痩せ気味"_sjis,
+    " 　緑  ベリイナイス！"_sjis,
 };
 
 // Window rows 1 to 10 of the input help: the height block, then the weight block.
 const char* const input_help[] = {
-    "身長の入力",
-    "  小数点含み９桁まで",
-    "  単位はｃｍ",
-    "  入力範囲 100から200",
-    "  修正は BS",
+    "身長の入力"_sjis,
+    "  小数点含み９桁まで"_sjis,
+    "  単位はｃｍ"_sjis,
+    "  入力範囲 100から200"_sjis,
+    "  修正は BS"_sjis,
     nullptr,
-    "  小数点含み９桁まで",
-    "  単位はｋｇ",
+    "  小数点含み９桁まで"_sjis,
+    "  単位はｋｇ"_sjis,
     nullptr,
-    "  修正は BS",
+    "  修正は BS"_sjis,
 };
 
 void show_general_help() {
@@ -77,7 +80,7 @@ void help_mes(int type) {
     pc98::clrscr();
     pc98::setcolor(2);
     pc98::rectangle(frame_left, frame_top, frame_right, frame_bottom);
-    pc98::textattr(15);
+    pc98::textattr(pc98::NORMAL_ATTR);
 
     switch (type) {
     case 0:

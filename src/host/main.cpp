@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "host/options.h"
+#include "host/report.h"
 #include "host/replay/replay_host.h"
 #include "host/terminal/terminal_host.h"
 #include "host/version.h"
@@ -19,7 +20,7 @@ int main(int argc, char** argv) {
         std::cout << "himando " << host::version << "\n";
         return 0;
     case host::ParseResult::Action::error:
-        std::cerr << "himando: " << parsed.error << " (see himando --help)\n";
+        host::report(parsed.error + " (see himando --help)");
         return 2;
     case host::ParseResult::Action::run:
         break;
@@ -37,6 +38,6 @@ int main(int argc, char** argv) {
     }
     if (host::window::display_available()) return host::window::run_window(options);
     if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) return host::terminal::run_terminal(options);
-    std::cerr << "himando: no display and no terminal here; to run headless use --replay SCRIPT (see --help)\n";
+    host::report("no display and no terminal here; to run headless use --replay SCRIPT (see --help)");
     return 2;
 }

@@ -103,11 +103,11 @@ ParseResult parse_options(int argc, char** argv) {
         } else if (arg == "--driver-error") {
             int n = 0;
             if (!take(v) || !parse_int(v, n) || n >= 0) return fail("--driver-error takes a negative CODE");
-            o.machine.driver_error = n;
+            o.faults.driver_error = n;
         } else if (arg == "--graphics-error") {
             int n = 0;
             if (!take(v) || !parse_int(v, n) || n == 0) return fail("--graphics-error takes a non-zero CODE");
-            o.machine.graphics_error = n;
+            o.faults.graphics_error = n;
         } else if (arg == "--window") {
             if (!no_value()) return fail("--window takes no value");
             if (!choose(HostKind::window)) return fail("--window cannot be combined with another host");

@@ -4,7 +4,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/machine/machine.h"
+#include "machine/machine.h"
+#include "platform/binding.h"
 
 namespace host {
 
@@ -13,6 +14,7 @@ enum class HostKind { automatic, window, terminal, replay };
 struct Options {
     HostKind host = HostKind::automatic;
     machine::Config machine;
+    pc98::GraphicsFaults faults;  // start-up failures to show, for trying them
     // replay
     std::string script;
     std::optional<std::string> out_dir;

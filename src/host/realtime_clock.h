@@ -13,7 +13,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "platform/machine/machine.h"
+#include "machine/machine.h"
 
 namespace host {
 

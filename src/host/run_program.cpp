@@ -1,13 +1,12 @@
 #include "run_program.h"
 
 #include "app/app.h"
-#include "platform/binding.h"
 #include "platform/console.h"
 
 namespace host {
 
-ProgramEnd run_program(machine::Machine& m, machine::Pump& pump) {
-    pc98::Binding binding(m, pump);
+ProgramEnd run_program(machine::Machine& m, machine::Pump& pump, const pc98::GraphicsFaults& faults) {
+    pc98::Binding binding(m, pump, faults);
     try {
         return {true, himando::main()};
     } catch (const pc98::ProgramExit& e) {

@@ -1,7 +1,8 @@
 // Runs the program on a machine until it returns, exits or the host stops it.
 #pragma once
 
-#include "platform/machine/machine.h"
+#include "machine/machine.h"
+#include "platform/binding.h"
 
 namespace host {
 
@@ -10,6 +11,6 @@ struct ProgramEnd {
     int status;
 };
 
-ProgramEnd run_program(machine::Machine& m, machine::Pump& pump);
+ProgramEnd run_program(machine::Machine& m, machine::Pump& pump, const pc98::GraphicsFaults& faults = {});
 
 }  // namespace host

@@ -7,11 +7,8 @@ namespace himando {
 
 namespace {
 
-constexpr int kind_height = 100;
-constexpr int kind_weight = 101;
 constexpr int field_width = 10;
 constexpr int attr_entry = 0x203;  // reverse cyan
-constexpr int attr_white = 0x0F;
 
 constexpr int key_return = 13;
 constexpr int key_backspace = 8;
@@ -30,7 +27,7 @@ float in_value(std::int16_t kind, std::int16_t col, std::int16_t row) {
     char buffer[field_width];
     std::memcpy(buffer, "---------", field_width);
 
-    if (kind == kind_height || kind == kind_weight) {
+    if (kind == height_field || kind == weight_field) {
         pc98::gotoxy(col, row);
         pc98::textattr(attr_entry);
         get_key(buffer, field_width);
@@ -39,7 +36,7 @@ float in_value(std::int16_t kind, std::int16_t col, std::int16_t row) {
         pc98::gotoxy(col, row);
         pc98::printf("%s", buffer);
     }
-    pc98::textattr(attr_white);
+    pc98::textattr(pc98::NORMAL_ATTR);
 
     // Only the low 16 bits count, read as a signed number.
     const auto bits = static_cast<std::uint16_t>(static_cast<std::uint32_t>(pc98::atol(buffer)) & 0xFFFFu);

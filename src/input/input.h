@@ -5,12 +5,31 @@
 
 namespace himando {
 
-// Waits for one key and gives its command code: 1-9 digits, 11 down, 12 up,
-// 13 left, 14 right, 15 ESC, 16 TAB, 17 HELP, 99 RETURN, 0 any other key.
+// The command code of one key: the digits 1-9 are their own numbers.
+enum command_code : std::int16_t {
+    other_key = 0,
+    down_key = 11,
+    up_key = 12,
+    left_key = 13,
+    right_key = 14,
+    esc_key = 15,
+    tab_key = 16,
+    help_key = 17,
+    return_key = 99,
+};
+
+// Which measurement an entry field holds.
+enum field_kind : std::int16_t {
+    height_field = 100,
+    weight_field = 101,
+};
+
+// Waits for one key and gives its command code: a digit 1-9 as that number,
+// or one of command_code.
 std::int16_t get_cursol();
 
-// Lets the user type one measurement into the field at (col, row); kind 100
-// is the height, 101 the weight. Gives the whole number typed, 16-bit wrapped.
+// Lets the user type one measurement into the field at (col, row). Gives the
+// whole number typed, 16-bit wrapped.
 float in_value(std::int16_t kind, std::int16_t col, std::int16_t row);
 
 // The line editor behind in_value: edits at the cursor in the current

@@ -8,13 +8,15 @@
 
 namespace pc98 {
 
+static_assert(NORMAL_ATTR == machine::TextPlane::normal_attr);
+
 namespace {
 
-machine::Machine& m() { return *bound().machine; }
-machine::TextPlane& text() { return bound().machine->text; }
+machine::Machine& m() { return context().machine; }
+machine::TextPlane& text() { return context().machine.text; }
 
 void wait_for_key() {
-    while (m().keyboard.empty()) bound().pump->wait_for_key(m());
+    while (m().keyboard.empty()) context().pump.wait_for_key(m());
 }
 
 }  // namespace
@@ -88,7 +90,7 @@ void nosound() { m().speaker.set(m().now_ms(), 0); }
 
 void delay(unsigned ms) {
     if (ms == 0) return;
-    bound().pump->wait_for_time(m(), ms);
+    context().pump.wait_for_time(m(), ms);
 }
 
 std::int32_t atol(const char* text) {

@@ -7,6 +7,9 @@
 
 namespace pc98 {
 
+// The console's own attribute, white: what plain output is shown in.
+constexpr int NORMAL_ATTR = 0x0F;
+
 // Cursor shapes for _setcursortype.
 constexpr int NOCURSOR = 0;
 constexpr int SOLIDCURSOR = 1;

@@ -1,34 +1,21 @@
 #include "graphics.h"
 
 #include "binding.h"
-#include "graphics_state.h"
 
 namespace pc98 {
 
 namespace {
 
-struct LibraryState {
-    int result = grOk;
-    int saved_cursor_shape = 0;
-    bool saved_fkey_row = false;
-};
-
-LibraryState& state() {
-    static LibraryState s;
-    return s;
-}
-
-machine::Machine& m() { return *bound().machine; }
+GraphicsLibrary& state() { return context().graphics; }
+machine::Machine& m() { return context().machine; }
 
 constexpr int pc98_driver_number = 1;
 constexpr int pc98_mode_640x400 = 0;
 
 }  // namespace
 
-void reset_graphics_state() { state() = LibraryState{}; }
-
 int registerbgidriver(const DriverObject& /*driver*/) {
-    const int fault = m().config().driver_error;
+    const int fault = state().faults.driver_error;
     if (fault < 0) {
         state().result = fault;
         return fault;
@@ -37,7 +24,7 @@ int registerbgidriver(const DriverObject& /*driver*/) {
 }
 
 void initgraph(int* driver, int* mode, const char* /*path*/) {
-    const int fault = m().config().graphics_error;
+    const int fault = state().faults.graphics_error;
     if (fault != 0) {
         state().result = fault;
         return;

@@ -1,7 +1,7 @@
 #include "font.h"
 
 #include "font_table.h"
-#include "platform/machine/text_plane.h"
+#include "machine/text_plane.h"
 
 namespace render::font {
 

@@ -11,7 +11,6 @@ namespace render {
 namespace {
 
 using machine::Cell;
-using machine::CellKind;
 using machine::TextPlane;
 namespace bits = machine::attr_bits;
 
@@ -36,24 +35,22 @@ const std::uint8_t* blank_glyph() {
 
 CellLook look_of(const TextPlane& t, int col, int row) {
     const Cell& c = t.at(col, row);
-    CellLook look{font::half_width(c.byte), 1, c.attr & bits::colour, (c.attr & bits::reverse) != 0,
+    CellLook look{blank_glyph(), 1, c.attr & bits::colour, (c.attr & bits::reverse) != 0,
                   (c.attr & bits::underline) != 0, (c.attr & bits::vertical_line) != 0};
     // A full-width character is one 16 x 16 glyph across its two cells; a
     // half without its other half shows nothing.
-    if (c.kind == CellKind::lead) {
-        if (col < TextPlane::cols && t.at(col + 1, row).kind == CellKind::trail) {
-            look.glyph = font::full_width(c.byte, t.at(col + 1, row).byte);
-            look.stride = 2;
-        } else {
-            look.glyph = blank_glyph();
-        }
-    } else if (c.kind == CellKind::trail) {
-        if (col > 1 && t.at(col - 1, row).kind == CellKind::lead) {
-            look.glyph = font::full_width(t.at(col - 1, row).byte, c.byte) + 1;
-            look.stride = 2;
-        } else {
-            look.glyph = blank_glyph();
-        }
+    const machine::CellChar ch = t.character_at(col, row);
+    switch (ch.part) {
+    case machine::CellChar::Part::single: look.glyph = font::half_width(ch.lead); break;
+    case machine::CellChar::Part::left:
+        look.glyph = font::full_width(ch.lead, ch.trail);
+        look.stride = 2;
+        break;
+    case machine::CellChar::Part::right:
+        look.glyph = font::full_width(ch.lead, ch.trail) + 1;
+        look.stride = 2;
+        break;
+    case machine::CellChar::Part::broken: break;
     }
     return look;
 }

@@ -2,53 +2,133 @@
 
 #include <png.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
-#include <memory>
+#include <cstring>
+#include <new>
 
 namespace render {
 
 namespace {
 
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
+// Where libpng's output and its error message go. libpng reports an error
+// by a longjmp back into encode(), so nothing with a destructor may live
+// between its setjmp and the calls that can fail: the bytes are kept here,
+// outside that frame, and the callbacks let no exception escape into C.
+struct Sink {
+    std::vector<std::uint8_t>* out;
+    char message[200];
 };
 
-bool write_png(const std::string& path, int width, int height, int colour_type, const std::uint8_t* data,
-               int bytes_per_pixel, const std::vector<Rgb>* palette) {
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "wb"));
-    if (!file) return false;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    if (!png) return false;
-    png_infop info = png_create_info_struct(png);
-    if (!info || setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, info ? &info : nullptr);
+void on_error(png_structp png, png_const_charp message) {
+    auto* sink = static_cast<Sink*>(png_get_error_ptr(png));
+    std::snprintf(sink->message, sizeof sink->message, "%s", message ? message : "libpng failed");
+    png_longjmp(png, 1);
+}
+
+void on_warning(png_structp /*png*/, png_const_charp /*message*/) {}
+
+void on_write(png_structp png, png_bytep data, png_size_t length) {
+    auto* sink = static_cast<Sink*>(png_get_io_ptr(png));
+    bool stored = true;
+    try {
+        sink->out->insert(sink->out->end(), data, data + length);
+    } catch (const std::bad_alloc&) {
+        stored = false;
+    }
+    if (!stored) png_error(png, "out of memory");
+}
+
+void on_flush(png_structp /*png*/) {}
+
+struct Layout {
+    int width, height;
+    int colour_type;
+    int bytes_per_pixel;
+    const png_color* palette;
+    int palette_size;
+};
+
+bool encode(Sink& sink, const Layout& l, const std::uint8_t* data) {
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &sink, on_error, on_warning);
+    if (!png) {
+        std::snprintf(sink.message, sizeof sink.message, "libpng cannot start (out of memory)");
         return false;
     }
-    png_init_io(png, file.get());
-    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8, colour_type,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    std::vector<png_color> colours;
-    if (palette) {
-        for (const Rgb& c : *palette) colours.push_back({c.r, c.g, c.b});
-        png_set_PLTE(png, info, colours.data(), static_cast<int>(colours.size()));
+    png_infop info = png_create_info_struct(png);
+    if (!info) {
+        png_destroy_write_struct(&png, nullptr);
+        std::snprintf(sink.message, sizeof sink.message, "libpng cannot start (out of memory)");
+        return false;
     }
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return false;
+    }
+    png_set_write_fn(png, &sink, on_write, on_flush);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(l.width), static_cast<png_uint_32>(l.height), 8, l.colour_type,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    if (l.palette) png_set_PLTE(png, info, l.palette, l.palette_size);
     png_write_info(png, info);
-    for (int y = 0; y < height; ++y)
-        png_write_row(png, data + static_cast<std::size_t>(y) * static_cast<std::size_t>(width * bytes_per_pixel));
+    const std::size_t stride = static_cast<std::size_t>(l.width) * static_cast<std::size_t>(l.bytes_per_pixel);
+    for (int y = 0; y < l.height; ++y) png_write_row(png, data + static_cast<std::size_t>(y) * stride);
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
-    return std::fflush(file.get()) == 0;
+    return true;
+}
+
+bool encode_into(const Layout& layout, const std::uint8_t* data, std::vector<std::uint8_t>& png,
+                 std::string& error) {
+    png.clear();
+    Sink sink{&png, {}};
+    if (encode(sink, layout, data)) return true;
+    error = sink.message;
+    png.clear();
+    return false;
 }
 
 }  // namespace
 
-bool write_indexed_png(const std::string& path, int width, int height, const std::uint8_t* pixels,
-                       const std::vector<Rgb>& palette) {
-    return write_png(path, width, height, PNG_COLOR_TYPE_PALETTE, pixels, 1, &palette);
+bool encode_indexed_png(int width, int height, const std::uint8_t* pixels, const std::vector<Rgb>& palette,
+                        std::vector<std::uint8_t>& png, std::string& error) {
+    png_color colours[PNG_MAX_PALETTE_LENGTH];
+    const int size = static_cast<int>(std::min<std::size_t>(palette.size(), PNG_MAX_PALETTE_LENGTH));
+    for (int i = 0; i < size; ++i) colours[i] = {palette[i].r, palette[i].g, palette[i].b};
+    return encode_into({width, height, PNG_COLOR_TYPE_PALETTE, 1, colours, size}, pixels, png, error);
 }
 
-bool write_rgb_png(const std::string& path, int width, int height, const std::uint8_t* rgb) {
-    return write_png(path, width, height, PNG_COLOR_TYPE_RGB, rgb, 3, nullptr);
+bool encode_rgb_png(int width, int height, const std::uint8_t* rgb, std::vector<std::uint8_t>& png,
+                    std::string& error) {
+    return encode_into({width, height, PNG_COLOR_TYPE_RGB, 3, nullptr, 0}, rgb, png, error);
+}
+
+bool write_file(const std::string& path, const void* data, std::size_t size, std::string& error) {
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) {
+        error = std::strerror(errno);
+        return false;
+    }
+    const bool written = std::fwrite(data, 1, size, file) == size && std::fflush(file) == 0;
+    const int write_errno = errno;
+    const bool closed = std::fclose(file) == 0;
+    if (!written || !closed) {
+        error = std::strerror(written ? errno : write_errno);
+        return false;
+    }
+    return true;
+}
+
+bool write_indexed_png(const std::string& path, int width, int height, const std::uint8_t* pixels,
+                       const std::vector<Rgb>& palette, std::string& error) {
+    std::vector<std::uint8_t> png;
+    return encode_indexed_png(width, height, pixels, palette, png, error) &&
+           write_file(path, png.data(), png.size(), error);
+}
+
+bool write_rgb_png(const std::string& path, int width, int height, const std::uint8_t* rgb, std::string& error) {
+    std::vector<std::uint8_t> png;
+    return encode_rgb_png(width, height, rgb, png, error) && write_file(path, png.data(), png.size(), error);
 }
 
 }  // namespace render

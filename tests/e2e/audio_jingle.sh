@@ -34,6 +34,6 @@ await_frame menu
 xdotool key 2
 wait_himando
 [[ $status -eq 0 ]] || die "without an audio device himando ended with status $status"
-[[ $(cat "$work/stderr") == "himando: no audio device; running silent" ]] ||
+[[ $(cat "$work/stderr") =~ ^himando:\ no\ audio\ device\ \(.+\)\;\ running\ silent$ ]] ||
     die "without an audio device standard error says: $(cat "$work/stderr")"
 echo "PASS"

@@ -17,11 +17,11 @@ with open(path("bad.txt"), "w") as f:
     f.write("# menu keys\nDOWN\n  RET Q snap x\n")
 status, out, err = run(["--replay", path("bad.txt"), "--out", path("never")])
 equal(status, 2, "bad script: status")
-equal(err, path("bad.txt") + ":3:7: unknown key 'Q'\n", "bad script: message")
+equal(err, "himando: " + path("bad.txt") + ":3:7: unknown key 'Q'\n", "bad script: message")
 equal(out, "", "bad script: nothing on standard output")
 check(not os.path.exists(path("never")), "bad script: nothing written")
 status, out, err = run(["--replay", "-"], stdin="1 2\nsnap t @x\n")
-equal((status, err), (2, "-:2:8: snap time '@x' is not @MILLISECONDS\n"), "standard input: the source is -")
+equal((status, err), (2, "himando: -:2:8: snap time '@x' is not @MILLISECONDS\n"), "standard input: the source is -")
 
 def one_line_error(args, what, stdin=None):
     status, out, err = run(args, stdin)

@@ -10,7 +10,6 @@
 #include "machine_harness.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
-#include "platform/graphics_state.h"
 
 namespace {
 
@@ -24,7 +23,6 @@ constexpr std::uint16_t white = 0x0F;
 class CheckScreen : public test::MachineTest {
 protected:
     void SetUp() override {
-        pc98::reset_graphics_state();
         int driver = pc98::DETECT;
         int mode = 0;
         pc98::initgraph(&driver, &mode, "");

@@ -10,16 +10,16 @@
 #include <vector>
 
 #include "check/check.h"
-#include "host/keymap.h"
+#include "machine/keys.h"
 #include "help_panel_texts.h"
 #include "machine_harness.h"
 #include "platform/binding.h"
-#include "platform/machine/machine.h"
-#include "platform/machine/sjis.h"
+#include "machine/machine.h"
+#include "machine/sjis.h"
 
 namespace {
 
-namespace keys = host::keys;
+namespace keys = machine::keys;
 
 std::uint16_t key(char c) { return *keys::for_char(c); }
 
@@ -27,25 +27,26 @@ std::uint16_t key(char c) { return *keys::for_char(c); }
 struct Seen {
     int col, row;
     std::string panel_top;  // first line of the help panel, UTF-8
-    std::size_t tones;      // entries in the speaker's log so far
+    std::size_t tones;      // tone changes so far
 };
 
-class RecordingPump : public machine::Pump {
+// Keys on a virtual clock; running out of them stops the program. Notes
+// what the screen shows at every wait for a key, and records the speaker.
+class RecordingPump : public machine::KeyPump {
 public:
-    std::deque<std::uint16_t> keys;
-    std::vector<Seen> seen;
+    explicit RecordingPump(machine::Machine& m) : KeyPump(-1) { m.speaker.set_listener(&tones); }
 
-    void wait_for_key(machine::Machine& m) override {
+    std::vector<Seen> seen;
+    machine::ToneLog tones;
+
+protected:
+    void before_key(machine::Machine& m) override {
         std::string panel;
         for (const auto& ch : machine::decode_row(m.text, 14))
             if (ch.col >= 55) panel += machine::utf8_encode(ch.cp);
         while (!panel.empty() && panel.back() == ' ') panel.pop_back();
-        seen.push_back({m.text.cursor_col(), m.text.cursor_row(), panel, m.speaker.log().size()});
-        if (keys.empty()) throw machine::HostStop{-1};
-        m.keyboard.push(keys.front());
-        keys.pop_front();
+        seen.push_back({m.text.cursor_col(), m.text.cursor_row(), panel, tones.changes().size()});
     }
-    void wait_for_time(machine::Machine& m, std::uint32_t ms) override { m.advance_clock(ms); }
 };
 
 // The screen a fresh check screen shows, built from its layout independently
@@ -138,7 +139,7 @@ protected:
     // Runs the check screen on these keys; nothing when it is still waiting
     // for more when they run out.
     std::optional<int> run(std::initializer_list<std::uint16_t> ks) {
-        pump.keys.insert(pump.keys.end(), ks.begin(), ks.end());
+        pump.press(ks);
         try {
             return himando::check_main();
         } catch (const machine::HostStop&) {
@@ -181,7 +182,7 @@ protected:
     }
 
     machine::Machine m;
-    RecordingPump pump;
+    RecordingPump pump{m};
 
 private:
     pc98::Binding binding_;
@@ -241,7 +242,7 @@ TEST_F(CheckMain, SetUpDrawsTheWholeStaticScreen) {
     EXPECT_EQ(m.text.window().right, 80);
     EXPECT_EQ(m.text.window().bottom, 25);
     EXPECT_EQ(m.text.attr(), 0x0F);
-    EXPECT_TRUE(m.speaker.log().empty());
+    EXPECT_TRUE(pump.tones.changes().empty());
     ASSERT_EQ(pump.seen.size(), 1u);  // one wait, for the first key
 }
 
@@ -269,7 +270,7 @@ TEST_F(CheckMain, MovesWrapAroundAndOtherKeysOnlyPutTheCursorBack) {
         SCOPED_TRACE(c.name);
         m.text.reset();
         pump.seen.clear();
-        pump.keys.assign(c.keys.begin(), c.keys.end());
+        pump.replace({c.keys.begin(), c.keys.end()});
         try {
             himando::check_main();
             ADD_FAILURE() << "left the check screen";
@@ -285,7 +286,7 @@ TEST_F(CheckMain, MovesWrapAroundAndOtherKeysOnlyPutTheCursorBack) {
         const Picture want = fresh_check_screen();
         expect_text_plane(want);
         expect_graphics(*want.graphics);
-        EXPECT_TRUE(m.speaker.log().empty());
+        EXPECT_TRUE(pump.tones.changes().empty());
     }
 }
 
@@ -306,7 +307,7 @@ TEST_F(CheckMain, LeavesOnItemThreeFromAnywhere) {
         SCOPED_TRACE(c.name);
         m.text.reset();
         m.text.set_cursor_shape(0);
-        pump.keys.assign(c.keys.begin(), c.keys.end());
+        pump.replace({c.keys.begin(), c.keys.end()});
         pump.seen.clear();
         std::optional<int> result;
         try {
@@ -327,12 +328,12 @@ TEST_F(CheckMain, LeavesOnItemThreeFromAnywhere) {
 // One machine per case, for cases that read the speaker's log from its start.
 struct Session {
     machine::Machine m;
-    RecordingPump pump;
+    RecordingPump pump{m};
     pc98::Binding binding{m, pump};
 
     // Runs the check screen on the keys; nothing when it is waiting for more.
     std::optional<int> run(const std::vector<std::uint16_t>& ks) {
-        pump.keys.assign(ks.begin(), ks.end());
+        pump.replace(ks);
         try {
             return himando::check_main();
         } catch (const machine::HostStop&) {
@@ -404,14 +405,14 @@ TEST(CheckDialogue, RangeOfEachEntryWithTheErrorBeep) {
         EXPECT_EQ(entry.col, 13);
         EXPECT_EQ(entry.row, row);
         if (c.accepted) {
-            EXPECT_TRUE(s->m.speaker.log().empty()) << tones(s->m.speaker.log());
+            EXPECT_TRUE(s->pump.tones.changes().empty()) << tones(s->pump.tones.changes());
             EXPECT_EQ(last.col, 4);
             EXPECT_EQ(last.row, row);
             EXPECT_EQ(last.panel_top, "      vaved");
         } else {
             // The beep, then a new entry in the same field with the input help
             // still shown and the rejected text still in the field.
-            EXPECT_TRUE(same_tones(s->m.speaker.log(), one_beep)) << tones(s->m.speaker.log());
+            EXPECT_TRUE(same_tones(s->pump.tones.changes(), one_beep)) << tones(s->pump.tones.changes());
             EXPECT_EQ(last.col, 13);
             EXPECT_EQ(last.row, row);
             EXPECT_EQ(last.panel_top, "身長の入力");
@@ -435,7 +436,7 @@ TEST(CheckDialogue, EveryRejectionBeepsAgainUntilAValueFits) {
     std::vector<machine::ToneChange> want;
     for (std::uint64_t t : {0, 140, 280})
         for (const auto& b : one_beep) want.push_back({t + b.ms, b.hz});
-    EXPECT_TRUE(same_tones(s.m.speaker.log(), want)) << tones(s.m.speaker.log());
+    EXPECT_TRUE(same_tones(s.pump.tones.changes(), want)) << tones(s.pump.tones.changes());
     // Every wait until the value fits shows the input help.
     for (std::size_t i = 1; i + 1 < s.pump.seen.size(); ++i) EXPECT_EQ(s.pump.seen[i].panel_top, "身長の入力") << i;
     EXPECT_EQ(s.pump.seen.back().panel_top, "      vaved");

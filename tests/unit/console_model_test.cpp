@@ -324,7 +324,7 @@ TEST_F(Console, CursorShapeTextmodeAndTheFunctionKeyRow) {
 }
 
 TEST_F(Console, GetchSkipsKeysWithoutACharacterByteFromTheSameQueueAsPc98key) {
-    pump.keys = {0x3D00, 0x6200, 0x3F00, 0x1C0D, 0x0131, 0x3A00, 0x0E08};
+    pump.replace({0x3D00, 0x6200, 0x3F00, 0x1C0D, 0x0131, 0x3A00, 0x0E08});
     EXPECT_EQ(pc98::getch(), 0x0D);
     EXPECT_EQ(m.keyboard.keys_read(), 4u);
     EXPECT_EQ(pc98::getch(), '1');
@@ -367,7 +367,7 @@ TEST_F(Console, SoundAndDelayRunOnTheMachineClock) {
     pc98::delay(60);
     pc98::nosound();
     pc98::delay(0);
-    const std::vector<machine::ToneChange>& log = m.speaker.log();
+    const std::vector<machine::ToneChange>& log = tones.changes();
     ASSERT_EQ(log.size(), 3u);
     EXPECT_EQ(log[0].ms, 100u);
     EXPECT_EQ(log[0].hz, 1000);

@@ -1,12 +1,15 @@
-// Shift JIS literals, compiled as the program's own are, through both kinds of
-// output. Several of them hold the byte 0x5C (a backslash in ASCII) as their
+// Shift JIS literals, converted as the program's own are, through both kinds
+// of output. Several of them hold the byte 0x5C (a backslash in ASCII) as their
 // second byte, which must neither end a character nor start an escape.
 #include <string>
 
 #include "machine_harness.h"
 #include "platform/console.h"
+#include "platform/sjis_text.h"
 
 namespace {
+
+using namespace pc98::literals;
 
 std::string utf8(const char8_t* s) { return reinterpret_cast<const char*>(s); }
 
@@ -19,9 +22,9 @@ std::string cell_bytes(const machine::TextPlane& t, int row, int first, int last
 class ShiftJis : public test::MachineTest {};
 
 TEST_F(ShiftJis, LiteralsAreShiftJisInTheBinary) {
-    EXPECT_EQ(std::string("表示色"), "\x95\x5C\x8E\xA6\x90\x46");
-    EXPECT_EQ(std::string("ソ予能"), "\x83\x5C\x97\x5C\x94\x5C");
-    EXPECT_EQ(std::string("表示色"), test::sjis(utf8(u8"表示色")));
+    EXPECT_EQ(std::string("表示色"_sjis), "\x95\x5C\x8E\xA6\x90\x46");
+    EXPECT_EQ(std::string("ソ予能"_sjis), "\x83\x5C\x97\x5C\x94\x5C");
+    EXPECT_EQ(std::string("表示色"_sjis), test::sjis(utf8(u8"表示色")));
 }
 
 TEST_F(ShiftJis, TextsHoldingTheByte5CComeThroughIntact) {
@@ -29,7 +32,7 @@ TEST_F(ShiftJis, TextsHoldingTheByte5CComeThroughIntact) {
         const char* text;
         const char8_t* shown;
     };
-    const Case cases[] = {{"表示色", u8"表示色"}, {"ソ予能", u8"ソ予能"}, {"表\\", u8"表\\"}};
+    const Case cases[] = {{"表示色"_sjis, u8"表示色"}, {"ソ予能"_sjis, u8"ソ予能"}, {"表\\"_sjis, u8"表\\"}};
     int r = 1;
     for (const Case& c : cases) {
         const std::string bytes = c.text;

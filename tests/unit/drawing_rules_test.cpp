@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/machine/graphics_plane.h"
+#include "machine/graphics_plane.h"
 
 namespace {
 

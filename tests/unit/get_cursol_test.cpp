@@ -3,7 +3,7 @@
 #include <map>
 #include <string>
 
-#include "host/keymap.h"
+#include "machine/keys.h"
 #include "input/input.h"
 #include "machine_harness.h"
 
@@ -12,7 +12,7 @@ namespace {
 class GetCursol : public test::MachineTest {
 protected:
     int code_of(std::uint16_t key) {
-        pump.keys = {key};
+        pump.replace({key});
         return himando::get_cursol();
     }
 };
@@ -35,7 +35,7 @@ TEST_F(GetCursol, EveryKeyValueGivesItsCommandCodeOrZero) {
 }
 
 TEST_F(GetCursol, TheHostsKeysGiveTheTableCodes) {
-    namespace keys = host::keys;
+    namespace keys = machine::keys;
     const struct {
         std::uint16_t key;
         int code;
@@ -79,7 +79,7 @@ TEST_F(GetCursol, OnlyTheWholeKeyValueCounts) {
 
 TEST_F(GetCursol, NeitherEchoesNorMovesTheCursor) {
     m.text.set_cursor(30, 4);
-    pump.keys = {0x0232, 0x3D00, 0x6200};
+    pump.replace({0x0232, 0x3D00, 0x6200});
     for (int k = 0; k < 3; ++k) himando::get_cursol();
     for (int r = 1; r <= 25; ++r) EXPECT_EQ(row(r), std::string(80, ' '));
     EXPECT_EQ(m.text.cursor_col(), 30);

@@ -18,7 +18,8 @@ bool plane_blank(const machine::GraphicsPlane& g) {
 class Graphics : public test::MachineTest {
 protected:
     Graphics() = default;
-    explicit Graphics(const machine::Config& config) : MachineTest(config) {}
+    explicit Graphics(const machine::Config& config, const pc98::GraphicsFaults& faults = {})
+        : MachineTest(config, faults) {}
 
     // registerbgidriver, initgraph and graphresult as the check screen calls them.
     int open() {
@@ -131,7 +132,7 @@ TEST_F(Graphics, ErrorMessagesForTheCodesThatCanArise) {
 
 class DriverFault : public Graphics {
 protected:
-    DriverFault() : Graphics(machine::Config{16, -4, 0}) {}
+    DriverFault() : Graphics({}, {-4, 0}) {}
 };
 
 TEST_F(DriverFault, RegisteringTheDriverGivesTheInjectedCode) {
@@ -141,7 +142,7 @@ TEST_F(DriverFault, RegisteringTheDriverGivesTheInjectedCode) {
 
 class InitgraphFault : public Graphics {
 protected:
-    InitgraphFault() : Graphics(machine::Config{16, 0, -2}) {}
+    InitgraphFault() : Graphics({}, {0, -2}) {}
 };
 
 TEST_F(InitgraphFault, InitgraphFailsWithTheInjectedCodeAndLeavesTheScreenAlone) {
@@ -160,7 +161,7 @@ TEST_F(InitgraphFault, InitgraphFailsWithTheInjectedCodeAndLeavesTheScreenAlone)
 
 class EightColours : public Graphics {
 protected:
-    EightColours() : Graphics(machine::Config{8, 0, 0}) {}
+    EightColours() : Graphics(machine::Config{8}) {}
 };
 
 TEST_F(EightColours, AMachineWithoutTheSixteenColourOption) {

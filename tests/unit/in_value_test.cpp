@@ -2,14 +2,14 @@
 #include <string>
 #include <vector>
 
-#include "host/keymap.h"
+#include "machine/keys.h"
 #include "input/input.h"
 #include "machine_harness.h"
 #include "platform/console.h"
 
 namespace {
 
-namespace keys = host::keys;
+namespace keys = machine::keys;
 
 constexpr std::uint16_t white = 0x0F;
 constexpr std::uint16_t entry = 0x203;
@@ -35,7 +35,7 @@ protected:
     static constexpr int sx = 13;
     static constexpr int fy = 4;
 
-    void feed(const std::vector<std::uint16_t>& k) { pump.keys.assign(k.begin(), k.end()); }
+    void feed(const std::vector<std::uint16_t>& k) { pump.replace(k); }
 
     // Types keys that do not end the entry and stops there, to look at the field.
     void edit(const std::vector<std::uint16_t>& k) {
@@ -91,7 +91,7 @@ TEST_F(EntryField, ConvertsTheTextAndShowsItPlain) {
         const float v = himando::in_value(100, sx, fy);
 
         EXPECT_EQ(v, c.value);
-        EXPECT_EQ(pump.keys.size(), 1u);
+        EXPECT_EQ(pump.keys_left(), 1u);
         const std::string text = c.text;
         EXPECT_EQ(field(), text + std::string(10 - text.size(), ' '));
         for (int col = sx; col < sx + 10; ++col) EXPECT_EQ(attr(col, fy), white) << "col " << col;
@@ -177,7 +177,7 @@ TEST_F(EntryField, OtherKindsReadNothingAndWriteNothing) {
 
         EXPECT_EQ(himando::in_value(kind, sx, fy), 0.0f);
 
-        EXPECT_EQ(pump.keys.size(), 4u);
+        EXPECT_EQ(pump.keys_left(), 4u);
         EXPECT_EQ(m.keyboard.keys_read(), 0u);
         EXPECT_EQ(m.text.generation(), before);
         EXPECT_EQ(m.text.cursor_col(), 4);

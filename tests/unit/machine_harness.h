@@ -4,31 +4,21 @@
 
 #include <gtest/gtest.h>
 
-#include <deque>
-#include <optional>
 #include <string>
 
+#include "machine/key_pump.h"
+#include "machine/machine.h"
+#include "machine/sjis.h"
 #include "platform/binding.h"
-#include "platform/machine/machine.h"
-#include "platform/machine/sjis.h"
 
 namespace test {
 
-// Feeds the queued keys one at a time; running out ends the program.
-class ScriptedPump : public machine::Pump {
-public:
-    std::deque<std::uint16_t> keys;
-    void wait_for_key(machine::Machine& m) override {
-        if (keys.empty()) throw machine::HostStop{-1};
-        m.keyboard.push(keys.front());
-        keys.pop_front();
-    }
-    void wait_for_time(machine::Machine& m, std::uint32_t ms) override { m.advance_clock(ms); }
-};
-
 class MachineTest : public ::testing::Test {
 protected:
-    explicit MachineTest(const machine::Config& config = {}) : m(config), binding_(m, pump) {}
+    explicit MachineTest(const machine::Config& config = {}, const pc98::GraphicsFaults& faults = {})
+        : m(config), binding_(m, pump, faults) {
+        m.speaker.set_listener(&tones);
+    }
 
     std::string row(int r) const { return machine::row_to_utf8(m.text, r); }
     // Columns first..last of a row, as UTF-8 (full-width characters once).
@@ -41,13 +31,15 @@ protected:
     std::uint16_t attr(int col, int r) const { return m.text.at(col, r).attr; }
 
     machine::Machine m;
-    ScriptedPump pump;
+    // Running out of keys stops the program with status -1.
+    machine::KeyPump pump{-1};
+    machine::ToneLog tones;
 
 private:
     pc98::Binding binding_;
 };
 
 // UTF-8 text in Shift JIS, for comparing with cell bytes.
-std::string sjis(const std::string& utf8);
+inline std::string sjis(const std::string& utf8) { return machine::utf8_to_sjis(utf8); }
 
 }  // namespace test

@@ -26,15 +26,15 @@ TEST(Options, ReplayWithTheMachinesFaults) {
     EXPECT_EQ(r.options.script, "keys.txt");
     EXPECT_EQ(r.options.out_dir.value_or(""), "snaps");
     EXPECT_EQ(r.options.machine.colours, 8);
-    EXPECT_EQ(r.options.machine.driver_error, -3);
-    EXPECT_EQ(r.options.machine.graphics_error, -2);
+    EXPECT_EQ(r.options.faults.driver_error, -3);
+    EXPECT_EQ(r.options.faults.graphics_error, -2);
 
     const auto eq = parse({"--replay=-", "--colors=16", "--graphics-error=5"});
     ASSERT_EQ(eq.action, Action::run) << eq.error;
     EXPECT_EQ(eq.options.script, "-");
     EXPECT_FALSE(eq.options.out_dir);
     EXPECT_EQ(eq.options.machine.colours, 16);
-    EXPECT_EQ(eq.options.machine.graphics_error, 5);
+    EXPECT_EQ(eq.options.faults.graphics_error, 5);
 }
 
 TEST(Options, DefaultsAndTheOtherHosts) {
@@ -42,8 +42,8 @@ TEST(Options, DefaultsAndTheOtherHosts) {
     ASSERT_EQ(none.action, Action::run);
     EXPECT_EQ(none.options.host, host::HostKind::automatic);
     EXPECT_EQ(none.options.machine.colours, 16);
-    EXPECT_EQ(none.options.machine.driver_error, 0);
-    EXPECT_EQ(none.options.machine.graphics_error, 0);
+    EXPECT_EQ(none.options.faults.driver_error, 0);
+    EXPECT_EQ(none.options.faults.graphics_error, 0);
 
     const auto tty = parse({"--tty", "--no-graphics", "--mute"});
     ASSERT_EQ(tty.action, Action::run) << tty.error;

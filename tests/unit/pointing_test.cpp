@@ -5,7 +5,6 @@
 #include "check/check.h"
 #include "machine_harness.h"
 #include "platform/graphics.h"
-#include "platform/graphics_state.h"
 
 namespace {
 
@@ -20,7 +19,6 @@ protected:
 
     // Opening the plane again starts from nothing.
     void open_charts() {
-        pc98::reset_graphics_state();
         int driver = pc98::DETECT;
         int mode = 0;
         pc98::initgraph(&driver, &mode, "");

@@ -16,8 +16,8 @@
 
 #include "host/replay/snapshot.h"
 #include "machine_harness.h"
-#include "platform/machine/machine.h"
-#include "platform/machine/sjis.h"
+#include "machine/machine.h"
+#include "machine/sjis.h"
 #include "render/font.h"
 #include "render/frame.h"
 #include "render/palette.h"
@@ -279,7 +279,7 @@ TEST(ColourTest, GraphicsColoursOnSixteenAndEightColourMachines) {
         {8, 14, {255, 255, 0}},  {8, 15, white},          {8, 9, {0, 0, 255}},
     };
     for (const GraphicsColourCase& c : cases) {
-        machine::Machine m(machine::Config{c.colours, 0, 0});
+        machine::Machine m(machine::Config{c.colours});
         m.graphics.open();
         m.graphics.set_colour(c.number);
         m.graphics.line(100, 200, 300, 200);
@@ -332,7 +332,7 @@ TEST(ReplayFrameTest, SnapshotWritesTheComposedFrame) {
         std::filesystem::temp_directory_path() / ("himando_render_test_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     std::string error;
-    ASSERT_TRUE(host::replay::write_snapshot(m, {"screen", false, std::nullopt}, dir.string(), error)) << error;
+    ASSERT_TRUE(host::replay::write_snapshot(m, {}, {"screen", false, std::nullopt}, dir.string(), error)) << error;
     int width = 0, height = 0;
     const std::vector<std::uint8_t> png = read_rgb_png((dir / "screen.png").string(), width, height);
     std::filesystem::remove_all(dir);

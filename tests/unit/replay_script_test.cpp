@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "host/keymap.h"
+#include "machine/keys.h"
 #include "host/replay/script.h"
 
 namespace {
@@ -99,10 +99,10 @@ TEST(ReplayScript, SnapshotsCommentsAndLines) {
     EXPECT_EQ(items[1].kind, Kind::snap);
     EXPECT_EQ(items[1].name, "menu");
     EXPECT_EQ(items[2].kind, Kind::key);
-    EXPECT_EQ(items[2].key, host::keys::down);
+    EXPECT_EQ(items[2].key, machine::keys::down);
     EXPECT_EQ(items[3].kind, Kind::snap);
     EXPECT_EQ(items[3].name, "after_down-1");
-    EXPECT_EQ(items[4].key, host::keys::ret);
+    EXPECT_EQ(items[4].key, machine::keys::ret);
     EXPECT_EQ(items[5].kind, Kind::timed_snap);
     EXPECT_EQ(items[5].at_ms, 0u);
     EXPECT_TRUE(keys_of("  # only a comment\n\n").empty());

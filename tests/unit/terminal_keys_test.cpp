@@ -3,14 +3,14 @@
 #include <curses.h>
 #include <gtest/gtest.h>
 
-#include "host/keymap.h"
+#include "machine/keys.h"
 #include "host/terminal/term_keys.h"
 #include "host/terminal/terminal_host.h"
 
 namespace {
 
 using host::terminal::KeyDecoder;
-namespace keys = host::keys;
+namespace keys = machine::keys;
 
 TEST(TerminalKeys, KeyCodes) {
     struct Case {

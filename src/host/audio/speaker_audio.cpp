@@ -6,9 +6,10 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <iostream>
+#include <string>
 #include <optional>
 
+#include "host/report.h"
 #include "speaker_stream.h"
 
 namespace host::audio {
@@ -47,6 +48,10 @@ private:
     int saved_ = -1;
 };
 
+void running_silent(const std::string& why) {
+    report("no audio device (" + (why.empty() ? std::string("none found") : why) + "); running silent");
+}
+
 void SDLCALL fill_audio(void* userdata, Uint8* stream, int len) {
     auto* s = static_cast<SpeakerStream*>(userdata);
     s->fill(reinterpret_cast<std::int16_t*>(stream), static_cast<std::size_t>(len) / sizeof(std::int16_t),
@@ -54,8 +59,6 @@ void SDLCALL fill_audio(void* userdata, Uint8* stream, int len) {
 }
 
 }  // namespace
-
-std::unique_ptr<SpeakerAudio> SpeakerAudio::open(bool mute) { return open(mute, std::chrono::steady_clock::now()); }
 
 std::unique_ptr<SpeakerAudio> SpeakerAudio::open(bool mute, std::chrono::steady_clock::time_point run_start) {
     std::unique_ptr<SpeakerAudio> audio(new SpeakerAudio());
@@ -65,7 +68,7 @@ std::unique_ptr<SpeakerAudio> SpeakerAudio::open(bool mute, std::chrono::steady_
     std::optional<QuietStderr> quiet(std::in_place);
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         quiet.reset();
-        std::cerr << "himando: no audio device; running silent\n";
+        running_silent(SDL_GetError());
         return audio;
     }
     audio->subsystem_ = true;
@@ -83,7 +86,7 @@ std::unique_ptr<SpeakerAudio> SpeakerAudio::open(bool mute, std::chrono::steady_
     const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
     quiet.reset();
     if (device == 0) {
-        std::cerr << "himando: no audio device; running silent\n";
+        running_silent(SDL_GetError());
         return audio;
     }
     audio->device_ = device;

@@ -9,8 +9,9 @@
 // key wait the host sets the clock to the real time elapsed; a delay advances
 // it by exactly its length and sleeps until real time has caught up.
 //
-// Use: auto audio = SpeakerAudio::open(mute, pump.start());
+// Use: auto audio = SpeakerAudio::open(mute, run_start);
 //      machine.speaker.set_listener(audio.get());
+// (host::RealtimeSession does this for the window and the terminal.)
 // It needs only SDL's audio subsystem, no video, and leaves SIGINT and
 // SIGTERM to the host (SDL installs no handlers of its own). The device plays
 // 48000 samples a second, signed 16-bit, one channel, and runs for the life
@@ -21,7 +22,7 @@
 #include <chrono>
 #include <memory>
 
-#include "platform/machine/speaker.h"
+#include "machine/speaker.h"
 
 namespace host::audio {
 
@@ -31,15 +32,11 @@ class SpeakerAudio : public machine::SpeakerListener {
 public:
     // Opens the audio device, machine time 0 being run_start. With mute, or
     // when no device can be opened (one line on standard error then, "himando:
-    // no audio device; running silent"), it stays silent and the run goes on.
+    // no audio device (SDL's reason); running silent"), it stays silent and
+    // the run goes on.
     static std::unique_ptr<SpeakerAudio> open(bool mute, std::chrono::steady_clock::time_point run_start);
-    // The same, machine time 0 being now.
-    static std::unique_ptr<SpeakerAudio> open(bool mute);
 
     void tone_changed(const machine::ToneChange& change) override;
-
-    // Whether a device is playing.
-    bool audible() const { return device_ != 0; }
 
     SpeakerAudio(const SpeakerAudio&) = delete;
     SpeakerAudio& operator=(const SpeakerAudio&) = delete;

@@ -71,7 +71,6 @@ public:
     // Device's thread: the next n samples, asked for at now.
     void fill(std::int16_t* out, std::size_t n, Clock::time_point now);
 
-    int rate() const { return rate_; }
     // Whether every change given so far has been played out (rendered).
     bool played_out();
 

@@ -12,7 +12,9 @@
 #include <iterator>
 #include <sstream>
 
+#include "host/report.h"
 #include "host/run_program.h"
+#include "machine/key_pump.h"
 #include "script.h"
 #include "snapshot.h"
 
@@ -25,71 +27,84 @@ struct SnapshotFailed {
     std::string message;
 };
 
-class ReplayPump : public machine::Pump {
+// The script's keys on the virtual clock, its snapshots where they fall, and
+// the speaker recorded for the snapshots.
+class ReplayPump : public machine::KeyPump {
 public:
-    ReplayPump(const Script& script, std::optional<std::string> out_dir) : out_dir_(std::move(out_dir)) {
+    ReplayPump(machine::Machine& m, const Script& script, std::optional<std::string> out_dir)
+        : out_dir_(std::move(out_dir)) {
+        m.speaker.set_listener(&tones_);
+        std::size_t keys = 0;
         for (const ScriptItem& item : script.items) {
-            if (item.kind == ScriptItem::Kind::timed_snap)
-                timed_.push_back(item);
-            else
-                items_.push_back(item);
+            switch (item.kind) {
+            case ScriptItem::Kind::key:
+                press(item.key);
+                ++keys;
+                break;
+            case ScriptItem::Kind::snap: untimed_.push_back({item.name, keys}); break;
+            case ScriptItem::Kind::timed_snap: timed_.push_back({item.name, item.at_ms}); break;
+            }
         }
         std::stable_sort(timed_.begin(), timed_.end(),
-                         [](const ScriptItem& a, const ScriptItem& b) { return a.at_ms < b.at_ms; });
-    }
-
-    void wait_for_key(machine::Machine& m) override {
-        take_timed_up_to(m, m.now_ms());
-        while (next_ < items_.size() && items_[next_].kind == ScriptItem::Kind::snap)
-            snap(m, items_[next_++].name, false, std::nullopt);
-        if (next_ == items_.size()) throw machine::HostStop{0};
-        m.keyboard.push(items_[next_++].key);
-    }
-
-    void wait_for_time(machine::Machine& m, std::uint32_t ms) override {
-        const std::uint64_t target = m.now_ms() + ms;
-        take_timed_up_to(m, target);
-        m.set_clock(target);
+                         [](const TimedSnap& a, const TimedSnap& b) { return a.at_ms < b.at_ms; });
     }
 
     // After the run: snapshots still due, and the final one.
     void finish(machine::Machine& m, const ProgramEnd& end) {
         const std::optional<int> status = end.exited ? std::optional<int>(end.status) : std::nullopt;
-        for (; next_ < items_.size(); ++next_)
-            if (items_[next_].kind == ScriptItem::Kind::snap) snap(m, items_[next_].name, end.exited, status);
+        for (; next_untimed_ < untimed_.size(); ++next_untimed_) snap(m, {untimed_[next_untimed_].name, end.exited, status});
         for (std::size_t i = next_timed_; i < timed_.size(); ++i)
-            std::cerr << "himando: snapshot '" << timed_[i].name << "' at " << timed_[i].at_ms
-                      << " ms not taken: the run ended at " << m.now_ms() << " ms\n";
+            report("snapshot '" + timed_[i].name + "' at " + std::to_string(timed_[i].at_ms) +
+                   " ms not taken: the run ended at " + std::to_string(m.now_ms()) + " ms");
         const SnapshotInfo info{"final", end.exited, status};
         if (out_dir_)
             write(m, info);
         else
-            std::cout << snapshot_json(m, info) << std::flush;
+            std::cout << snapshot_json(m, tones_.changes(), info) << std::flush;
     }
 
+protected:
+    void before_key(machine::Machine& m) override {
+        take_timed_up_to(m, m.now_ms());
+        while (next_untimed_ < untimed_.size() && untimed_[next_untimed_].before_key <= keys_handed())
+            snap(m, {untimed_[next_untimed_++].name, false, std::nullopt});
+    }
+
+    void time_passes(machine::Machine& m, std::uint64_t until) override { take_timed_up_to(m, until); }
+
 private:
+    struct UntimedSnap {
+        std::string name;
+        std::size_t before_key;  // taken once this many keys have been handed over
+    };
+    struct TimedSnap {
+        std::string name;
+        std::uint64_t at_ms;
+    };
+
     void take_timed_up_to(machine::Machine& m, std::uint64_t until) {
         while (next_timed_ < timed_.size() && timed_[next_timed_].at_ms <= until) {
-            const ScriptItem& item = timed_[next_timed_++];
-            m.set_clock(std::max(m.now_ms(), item.at_ms));
-            snap(m, item.name, false, std::nullopt);
+            const TimedSnap& t = timed_[next_timed_++];
+            m.set_clock(std::max(m.now_ms(), t.at_ms));
+            snap(m, {t.name, false, std::nullopt});
         }
     }
 
-    void snap(machine::Machine& m, const std::string& name, bool exited, std::optional<int> status) {
-        if (out_dir_) write(m, {name, exited, status});
+    void snap(machine::Machine& m, const SnapshotInfo& info) {
+        if (out_dir_) write(m, info);
     }
 
     void write(machine::Machine& m, const SnapshotInfo& info) {
         std::string error;
-        if (!write_snapshot(m, info, *out_dir_, error)) throw SnapshotFailed{error};
+        if (!write_snapshot(m, tones_.changes(), info, *out_dir_, error)) throw SnapshotFailed{error};
     }
 
-    std::vector<ScriptItem> items_;
-    std::vector<ScriptItem> timed_;
-    std::size_t next_ = 0;
-    std::size_t next_timed_ = 0;
     std::optional<std::string> out_dir_;
+    machine::ToneLog tones_;
+    std::vector<UntimedSnap> untimed_;
+    std::vector<TimedSnap> timed_;
+    std::size_t next_untimed_ = 0;
+    std::size_t next_timed_ = 0;
 };
 
 bool read_script(const std::string& path, std::string& text) {
@@ -132,28 +147,28 @@ bool prepare_out_dir(const std::string& dir, std::string& error) {
 int run_replay(const Options& options) {
     std::string text;
     if (!read_script(options.script, text)) {
-        std::cerr << "himando: cannot read script '" << options.script << "': " << std::strerror(errno) << "\n";
+        report("cannot read script '" + options.script + "': " + std::strerror(errno));
         return 2;
     }
     ScriptError error;
     const auto script = parse_script(text, options.script, error);
     if (!script) {
-        std::cerr << error.message << "\n";
+        report(error.message);
         return 2;
     }
     std::string out_error;
     if (options.out_dir && !prepare_out_dir(*options.out_dir, out_error)) {
-        std::cerr << "himando: " << out_error << "\n";
+        report(out_error);
         return 2;
     }
     machine::Machine m(options.machine);
-    ReplayPump pump(*script, options.out_dir);
+    ReplayPump pump(m, *script, options.out_dir);
     try {
-        const ProgramEnd end = run_program(m, pump);
+        const ProgramEnd end = run_program(m, pump, options.faults);
         pump.finish(m, end);
         return end.status;
     } catch (const SnapshotFailed& f) {
-        std::cerr << "himando: " << f.message << "\n";
+        report(f.message);
         return 2;
     }
 }

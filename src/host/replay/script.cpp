@@ -3,9 +3,11 @@
 #include <cctype>
 #include <charconv>
 
-#include "host/keymap.h"
+#include "machine/keys.h"
 
 namespace host::replay {
+
+namespace keys = machine::keys;
 
 namespace {
 

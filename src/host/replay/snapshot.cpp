@@ -6,7 +6,7 @@
 #include <fstream>
 #include <vector>
 
-#include "platform/machine/sjis.h"
+#include "machine/sjis.h"
 #include "render/frame.h"
 #include "render/png_file.h"
 
@@ -40,7 +40,8 @@ const char* boolean(bool b) { return b ? "true" : "false"; }
 
 }  // namespace
 
-std::string snapshot_json(const machine::Machine& m, const SnapshotInfo& info) {
+std::string snapshot_json(const machine::Machine& m, const std::vector<machine::ToneChange>& tones,
+                          const SnapshotInfo& info) {
     const machine::TextPlane& t = m.text;
     std::string out = "{\"name\": ";
     append_json_string(out, info.name);
@@ -89,7 +90,7 @@ std::string snapshot_json(const machine::Machine& m, const SnapshotInfo& info) {
     out += ", \"color\": " + std::to_string(m.graphics.colour()) + "},\n";
     out += " \"sound\": [";
     bool first = true;
-    for (const machine::ToneChange& c : m.speaker.log()) {
+    for (const machine::ToneChange& c : tones) {
         if (!first) out += ", ";
         first = false;
         out += '[';
@@ -102,29 +103,27 @@ std::string snapshot_json(const machine::Machine& m, const SnapshotInfo& info) {
     return out;
 }
 
-bool write_snapshot(const machine::Machine& m, const SnapshotInfo& info, const std::string& dir,
+bool write_snapshot(const machine::Machine& m, const std::vector<machine::ToneChange>& tones,
+                    const SnapshotInfo& info, const std::string& dir,
                     std::string& error) {
     const std::string base = dir + "/" + info.name;
-    {
-        std::ofstream json(base + ".json", std::ios::binary | std::ios::trunc);
-        json << snapshot_json(m, info);
-        json.flush();
-        if (!json) {
-            error = "cannot write " + base + ".json: " + std::strerror(errno);
-            return false;
-        }
+    std::string why;
+    const std::string json = snapshot_json(m, tones, info);
+    if (!render::write_file(base + ".json", json.data(), json.size(), why)) {
+        error = "cannot write " + base + ".json: " + why;
+        return false;
     }
     std::vector<render::Rgb> palette;
     for (int n = 0; n < 16; ++n) palette.push_back(render::graphics_colour(n, m.graphics.colours()));
     if (!render::write_indexed_png(base + ".gfx.png", machine::GraphicsPlane::width, machine::GraphicsPlane::height,
-                                   m.graphics.pixels(), palette)) {
-        error = "cannot write " + base + ".gfx.png: " + std::strerror(errno);
+                                   m.graphics.pixels(), palette, why)) {
+        error = "cannot write " + base + ".gfx.png: " + why;
         return false;
     }
     render::Frame frame;
     render::compose(m, frame);
-    if (!render::write_rgb_png(base + ".png", render::Frame::width, render::Frame::height, frame.rgb.data())) {
-        error = "cannot write " + base + ".png: " + std::strerror(errno);
+    if (!render::write_rgb_png(base + ".png", render::Frame::width, render::Frame::height, frame.rgb.data(), why)) {
+        error = "cannot write " + base + ".png: " + why;
         return false;
     }
     return true;

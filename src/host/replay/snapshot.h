@@ -3,8 +3,9 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
-#include "platform/machine/machine.h"
+#include "machine/machine.h"
 
 namespace host::replay {
 
@@ -14,10 +15,13 @@ struct SnapshotInfo {
     std::optional<int> exit_status;
 };
 
-std::string snapshot_json(const machine::Machine& m, const SnapshotInfo& info);
+// tones: every change the speaker made since the start.
+std::string snapshot_json(const machine::Machine& m, const std::vector<machine::ToneChange>& tones,
+                          const SnapshotInfo& info);
 
 // DIR/NAME.json, DIR/NAME.gfx.png and DIR/NAME.png; false with a message on failure.
-bool write_snapshot(const machine::Machine& m, const SnapshotInfo& info, const std::string& dir,
+bool write_snapshot(const machine::Machine& m, const std::vector<machine::ToneChange>& tones,
+                    const SnapshotInfo& info, const std::string& dir,
                     std::string& error);
 
 }  // namespace host::replay

@@ -2,7 +2,7 @@
 
 #include <cwchar>
 
-#include "platform/machine/sjis.h"
+#include "machine/sjis.h"
 
 namespace host::terminal {
 
@@ -66,9 +66,9 @@ void compose(const machine::Machine& m, const ViewOptions& options, CellView& ou
             const std::uint8_t bg = reverse ? colour : ansi::black;
             TermCell& here = out.at(col, row);
 
-            if (cell.kind == machine::CellKind::lead && col < CellView::cols &&
-                text.at(col + 1, row).kind == machine::CellKind::trail) {
-                const char32_t ch = machine::sjis_to_codepoint(cell.byte, text.at(col + 1, row).byte);
+            const machine::CellChar pair = text.character_at(col, row);
+            if (pair.part == machine::CellChar::Part::left) {
+                const char32_t ch = machine::sjis_to_codepoint(pair.lead, pair.trail);
                 const int width = printable(ch) ? options.width(ch) : -1;
                 TermCell& next = out.at(col + 1, row);
                 if (width == 2) {
@@ -85,7 +85,7 @@ void compose(const machine::Machine& m, const ViewOptions& options, CellView& ou
                 continue;
             }
 
-            char32_t ch = cell.kind == machine::CellKind::single ? machine::sjis_to_codepoint(cell.byte) : U' ';
+            char32_t ch = pair.part == machine::CellChar::Part::single ? machine::sjis_to_codepoint(pair.lead) : U' ';
             if (!printable(ch)) ch = U' ';
             if (ch != U' ' && options.width(ch) != 1) ch = U'?';
             here = {ch, fg, bg, Place::single};

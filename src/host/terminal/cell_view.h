@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/machine/machine.h"
+#include "machine/machine.h"
 
 namespace host::terminal {
 
@@ -65,7 +65,7 @@ public:
     bool operator==(const CellView&) const = default;
 
 private:
-    std::array<TermCell, static_cast<std::size_t>(cols * rows)> cells_{};
+    std::array<TermCell, static_cast<std::size_t>(cols) * rows> cells_{};
 };
 
 // The braille dots of one text cell's pixels: bit k is braille dot k + 1.

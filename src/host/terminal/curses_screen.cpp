@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/machine/sjis.h"
+#include "machine/sjis.h"
 #include "signals.h"
 
 namespace host::terminal {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "cell_view.h"
-#include "platform/machine/machine.h"
+#include "machine/machine.h"
 #include "term_keys.h"
 
 namespace host::terminal {
@@ -58,7 +58,6 @@ private:
     void put(int col, int row, char32_t ch, std::uint8_t fg, std::uint8_t bg);
     void write_overlays();
     void set_cursor(bool visible);
-    void handle_resize_key();
 
     ViewOptions options_;
     bool started_ = false;

@@ -1,12 +1,13 @@
 #include "term_keys.h"
 
 #include <curses.h>
-#include <iconv.h>
 
-#include "host/keymap.h"
-#include "platform/machine/sjis.h"
+#include "machine/keys.h"
+#include "machine/cp932.h"
 
 namespace host::terminal {
+
+namespace keys = machine::keys;
 
 const std::vector<KeypadSequence>& keypad_sequences() {
     static const std::vector<KeypadSequence> table = [] {
@@ -65,24 +66,7 @@ std::vector<std::uint16_t> KeyDecoder::from_char(char32_t ch) const {
         if (const auto key = keys::for_char(static_cast<char>(ch))) return {*key};
         return {};
     }
-    std::vector<std::uint16_t> out;
-    for (const char b : to_sjis(ch)) out.push_back(keys::value(0, static_cast<std::uint8_t>(b)));
-    return out;
-}
-
-std::string to_sjis(char32_t ch) {
-    iconv_t cd = iconv_open("CP932", "UTF-8");
-    if (cd == reinterpret_cast<iconv_t>(-1)) return {};
-    std::string in = machine::utf8_encode(ch);
-    char out[8];
-    char* ip = in.data();
-    char* op = out;
-    std::size_t il = in.size();
-    std::size_t ol = sizeof out;
-    const bool ok = iconv(cd, &ip, &il, &op, &ol) != static_cast<std::size_t>(-1) && il == 0;
-    iconv_close(cd);
-    if (!ok) return {};
-    return std::string(out, sizeof out - ol);
+    return keys::for_text(machine::utf8_encode(ch));
 }
 
 }  // namespace host::terminal

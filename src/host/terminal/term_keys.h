@@ -33,7 +33,4 @@ private:
     std::map<int, std::uint16_t> extra_;
 };
 
-// A character in Shift JIS (CP932); empty when it has none.
-std::string to_sjis(char32_t ch);
-
 }  // namespace host::terminal

@@ -11,9 +11,9 @@
 #include <iostream>
 
 #include "curses_screen.h"
-#include "host/audio/speaker_audio.h"
 #include "host/realtime_clock.h"
-#include "host/run_program.h"
+#include "host/realtime_session.h"
+#include "host/report.h"
 #include "signals.h"
 
 namespace host::terminal {
@@ -125,19 +125,16 @@ void leave_behind(const machine::Machine& m) {
 int run_terminal(const Options& options) {
     std::string error;
     if (!use_utf8_locale(error)) {
-        std::cerr << "himando: " << error << "\n";
+        report(error);
         return 2;
     }
     if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO)) {
-        std::cerr << "himando: --tty needs a terminal on standard input and output\n";
+        report("--tty needs a terminal on standard input and output");
         return 2;
     }
     // The speaker first: a missing device is told on the shell's screen, and
     // whatever the audio library does with signals, ours come after it.
-    const auto start = RealtimePump::Clock::now();
-    const std::unique_ptr<audio::SpeakerAudio> speaker = audio::SpeakerAudio::open(options.mute, start);
-    machine::Machine m(options.machine);
-    m.speaker.set_listener(speaker.get());
+    RealtimeSession session(options);
 
     int stop_signal = 0;
     ProgramEnd end{};
@@ -145,24 +142,22 @@ int run_terminal(const Options& options) {
     {
         SignalPipe signals;
         if (!signals.ok()) {
-            std::cerr << "himando: cannot set up the signal pipe: " << std::strerror(errno) << "\n";
+            report(std::string("cannot set up the signal pipe: ") + std::strerror(errno));
             return 2;
         }
         CursesScreen screen({!options.no_graphics, locale_width});
         if (!screen.start(error)) {
-            std::cerr << "himando: " << error << "\n";
+            report(error);
             return 2;
         }
-        TerminalPump pump(start, screen, signals);
-        end = run_program(m, pump);
-        m.speaker.set(m.now_ms(), 0);
-        m.speaker.set_listener(nullptr);
+        TerminalPump pump(session.start(), screen, signals);
+        end = session.run(pump);
         alternate_screen = screen.has_alternate_screen();
         screen.stop();
         stop_signal = pump.stop_signal();
     }
     // As on MS-DOS, the last screen stays: the farewell box above the prompt.
-    if (end.exited && alternate_screen) leave_behind(m);
+    if (end.exited && alternate_screen) leave_behind(session.machine());
     if (stop_signal) end_by(stop_signal);
     return end.exited ? end.status : 1;
 }

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/machine/machine.h"
+#include "machine/machine.h"
 #include "render/frame.h"
 
 namespace host::window {
@@ -88,7 +88,6 @@ private:
     bool composed_ = false;
     bool dirty_ = true;
     std::uint64_t text_gen_ = 0, graphics_gen_ = 0;
-    bool graphics_open_ = false;
     int cursor_col_ = 0, cursor_row_ = 0;
     bool cursor_on_ = false;  // shown and lit in the picture on screen
     Clock::time_point blink_since_ = Clock::now();

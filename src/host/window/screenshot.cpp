@@ -32,8 +32,9 @@ std::string save_screenshot(const render::Frame& frame, const std::string& dir, 
             return {};
         }
         ::close(fd);
-        if (!render::write_rgb_png(path, render::Frame::width, render::Frame::height, frame.rgb.data())) {
-            error = path + ": " + std::strerror(errno);
+        std::string why;
+        if (!render::write_rgb_png(path, render::Frame::width, render::Frame::height, frame.rgb.data(), why)) {
+            error = path + ": " + why;
             ::unlink(path.c_str());
             return {};
         }

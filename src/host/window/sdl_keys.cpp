@@ -1,13 +1,12 @@
 #include "sdl_keys.h"
 
-#include <iconv.h>
-
 #include <cerrno>
 
-#include "host/keymap.h"
-#include "platform/machine/sjis.h"
+#include "machine/keys.h"
 
 namespace host::window {
+
+namespace keys = machine::keys;
 
 namespace {
 
@@ -73,35 +72,6 @@ std::optional<std::uint16_t> key_for(const SDL_Keysym& key) {
     return std::nullopt;
 }
 
-std::vector<std::uint16_t> keys_for_text(std::string_view utf8) {
-    std::vector<std::uint16_t> out;
-    iconv_t cd = iconv_open("CP932", "UTF-8");
-    if (cd == reinterpret_cast<iconv_t>(-1)) return out;
-    std::size_t i = 0;
-    while (i < utf8.size()) {
-        const auto lead = static_cast<unsigned char>(utf8[i]);
-        const std::size_t len = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-        const std::string_view ch = utf8.substr(i, len);
-        i += len;
-        if (lead < 0x80) {
-            if (auto k = keys::for_char(static_cast<char>(lead))) out.push_back(*k);
-            continue;
-        }
-        // One character at a time, so that one without a code drops alone.
-        std::string in(ch);
-        char* in_p = in.data();
-        std::size_t in_left = in.size();
-        char buf[8];
-        char* out_p = buf;
-        std::size_t out_left = sizeof buf;
-        iconv(cd, nullptr, nullptr, nullptr, nullptr);
-        if (iconv(cd, &in_p, &in_left, &out_p, &out_left) == static_cast<std::size_t>(-1)) continue;
-        for (char* p = buf; p < out_p; ++p) out.push_back(keys::value(0, static_cast<std::uint8_t>(*p)));
-    }
-    iconv_close(cd);
-    return out;
-}
-
 std::vector<std::uint16_t> KeyInput::key_down(const SDL_Keysym& key) {
     echo_ = false;
     const auto k = key_for(key);
@@ -117,7 +87,7 @@ std::vector<std::uint16_t> KeyInput::text(std::string_view utf8) {
     // The character of the key just queued (or, where the layout differs,
     // what the layout made of that key) comes as one ASCII character.
     if (echo && utf8.size() == 1 && static_cast<unsigned char>(utf8[0]) < 0x80) return {};
-    return keys_for_text(utf8);
+    return keys::for_text(utf8);
 }
 
 }  // namespace host::window

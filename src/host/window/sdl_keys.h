@@ -22,12 +22,6 @@ namespace host::window {
 // nothing.
 std::optional<std::uint16_t> key_for(const SDL_Keysym& key);
 
-// Text input to key values: ASCII characters through the PC-98 layout,
-// anything else (text composed through an input method) as its Shift JIS
-// bytes, one key value each with key code 0. Characters without a Shift JIS
-// code are dropped.
-std::vector<std::uint16_t> keys_for_text(std::string_view utf8);
-
 // Pairs key events with the text input SDL sends after them, so that a key
 // with a PC-98 mapping is queued once: when a key event gave a key with a
 // printable character, the one-character ASCII text input that follows it

@@ -12,12 +12,11 @@
 #include <cstring>
 #include <ctime>
 #include <string>
-#include <iostream>
 #include <thread>
 
-#include "host/audio/speaker_audio.h"
 #include "host/realtime_clock.h"
-#include "host/run_program.h"
+#include "host/realtime_session.h"
+#include "host/report.h"
 #include "screen.h"
 #include "screenshot.h"
 #include "sdl_keys.h"
@@ -81,8 +80,8 @@ private:
 
 class WindowPump : public RealtimePump {
 public:
-    WindowPump(Screen& screen, const SignalWatch& signals, Uint32 signal_event)
-        : screen_(screen), signals_(signals), signal_event_(signal_event) {}
+    WindowPump(Clock::time_point start, Screen& screen, const SignalWatch& signals, Uint32 signal_event)
+        : RealtimePump(start), screen_(screen), signals_(signals), signal_event_(signal_event) {}
 
 protected:
     void pump_events(machine::Machine& m, std::optional<Clock::time_point> deadline) override {
@@ -152,9 +151,9 @@ private:
         std::string error;
         const std::string path = save_screenshot(screen_.frame(), "", std::time(nullptr), error);
         if (path.empty())
-            std::cerr << "himando: screenshot not saved: " << error << "\n";
+            report("screenshot not saved: " + error);
         else
-            std::cerr << "himando: screenshot saved as " << path << "\n";
+            report("screenshot saved as " + path);
     }
 
     Screen& screen_;
@@ -208,9 +207,16 @@ bool start_video(std::string& why) {
 }
 
 void no_window(const std::string& why) {
-    std::cerr << "himando: cannot open a window (" << why
-              << "); run in a terminal with --tty, or headless with --replay SCRIPT\n";
+    report("cannot open a window (" + why + "); run in a terminal with --tty, or headless with --replay SCRIPT");
 }
+
+// Shuts SDL down when it goes out of scope.
+struct SdlShutdown {
+    SdlShutdown() = default;
+    ~SdlShutdown() { SDL_Quit(); }
+    SdlShutdown(const SdlShutdown&) = delete;
+    SdlShutdown& operator=(const SdlShutdown&) = delete;
+};
 
 }  // namespace
 
@@ -231,29 +237,21 @@ int run_window(const Options& options) {
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     const Uint32 signal_event = SDL_RegisterEvents(1);
     SignalWatch signals(signal_event);
+    // Declared first, so that SDL is shut down last, after every object of it.
+    const SdlShutdown sdl;
     std::string why;
     if (!start_video(why)) {
         no_window(why);
-        SDL_Quit();
         return 2;
     }
-    int status = 0;
-    {
-        Screen screen({options.scale, options.fullscreen, options.aspect_4_3});
-        if (!screen.ok()) {
-            no_window(screen.error());
-            SDL_Quit();
-                return 2;
-        }
-        machine::Machine m(options.machine);
-        WindowPump pump(screen, signals, signal_event);
-        auto audio = audio::SpeakerAudio::open(options.mute, pump.start());
-        m.speaker.set_listener(audio.get());
-        status = run_program(m, pump).status;
-        m.speaker.set_listener(nullptr);
+    Screen screen({options.scale, options.fullscreen, options.aspect_4_3});
+    if (!screen.ok()) {
+        no_window(screen.error());
+        return 2;
     }
-    SDL_Quit();
-    return status;
+    RealtimeSession session(options);
+    WindowPump pump(session.start(), screen, signals, signal_event);
+    return session.run(pump).status;
 }
 
 }  // namespace host::window

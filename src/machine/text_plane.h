@@ -14,6 +14,17 @@ struct Cell {
     CellKind kind = CellKind::single;
 };
 
+// What one cell shows of the character it belongs to: a single-byte
+// character, the left or right half of a full-width one (lead byte in the
+// left cell, trail byte in the right), or nothing, when it holds half of a
+// pair whose other half is not beside it.
+struct CellChar {
+    enum class Part : std::uint8_t { single, left, right, broken };
+    Part part;
+    std::uint8_t lead;   // single: the cell's byte; left, right: the lead byte
+    std::uint8_t trail;  // left, right: the trail byte
+};
+
 // Inclusive, whole-screen cells counted from 1.
 struct Rect {
     int left, top, right, bottom;
@@ -43,6 +54,8 @@ public:
     void reset();
 
     const Cell& at(int col, int row) const { return cells_[row - 1][col - 1]; }
+    // The character at a cell, its lead paired with its trail.
+    CellChar character_at(int col, int row) const;
 
     const Rect& window() const { return window_; }
     // Ignored unless the rectangle lies on the screen the right way round.

@@ -30,30 +30,25 @@ struct HostStop {
     int status;
 };
 
-// Faults a machine can be told to show at start-up of the graphics plane.
+// The hardware: what one PC-98 has that another may not.
 struct Config {
-    int colours = 16;
-    int driver_error = 0;    // registering the driver gives this, when negative
-    int graphics_error = 0;  // initgraph fails with this, when non-zero
+    int colours = 16;  // 16 with the 16-colour graphics option, 8 without it
 };
 
 class Machine {
 public:
-    explicit Machine(const Config& config = {}) : graphics(config.colours), config_(config) {}
+    explicit Machine(const Config& config = {}) : graphics(config.colours) {}
 
     TextPlane text;
     GraphicsPlane graphics;
     Keyboard keyboard;
     Speaker speaker;
 
-    const Config& config() const { return config_; }
-
     std::uint64_t now_ms() const { return now_ms_; }
     void advance_clock(std::uint64_t ms) { now_ms_ += ms; }
     void set_clock(std::uint64_t ms) { now_ms_ = ms; }
 
 private:
-    Config config_;
     std::uint64_t now_ms_ = 0;
 };
 

@@ -14,6 +14,22 @@ void TextPlane::reset() {
     ++generation_;
 }
 
+CellChar TextPlane::character_at(int col, int row) const {
+    const Cell& c = at(col, row);
+    switch (c.kind) {
+    case CellKind::single: return {CellChar::Part::single, c.byte, 0};
+    case CellKind::lead:
+        if (col < cols && at(col + 1, row).kind == CellKind::trail)
+            return {CellChar::Part::left, c.byte, at(col + 1, row).byte};
+        break;
+    case CellKind::trail:
+        if (col > 1 && at(col - 1, row).kind == CellKind::lead)
+            return {CellChar::Part::right, at(col - 1, row).byte, c.byte};
+        break;
+    }
+    return {CellChar::Part::broken, 0, 0};
+}
+
 void TextPlane::set_window(int left, int top, int right, int bottom) {
     if (left < 1 || left > right || right > cols || top < 1 || top > bottom || bottom > rows) return;
     window_ = {left, top, right, bottom};

@@ -6,8 +6,9 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <vector>
 
-namespace host::keys {
+namespace machine::keys {
 
 constexpr std::uint16_t value(std::uint8_t code, std::uint8_t ch) {
     return static_cast<std::uint16_t>(code << 8 | ch);
@@ -44,8 +45,14 @@ std::uint16_t keypad(int digit);
 // PC-98 layout needs Shift); nothing for other bytes.
 std::optional<std::uint16_t> for_char(char c);
 
+// Text as the keys that type it: ASCII through the PC-98 layout (as
+// for_char), any other character as its Shift JIS bytes, one key value each
+// with key code 0, as an input method hands them over. Characters with
+// neither are dropped.
+std::vector<std::uint16_t> for_text(std::string_view utf8);
+
 // RET BS TAB ESC SPACE UP DOWN LEFT RIGHT HELP KP0-KP9 F1-F10 INS DEL HOME
 // ROLLUP ROLLDOWN.
 std::optional<std::uint16_t> named(std::string_view name);
 
-}  // namespace host::keys
+}  // namespace machine::keys

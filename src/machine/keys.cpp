@@ -1,9 +1,11 @@
-#include "keymap.h"
+#include "keys.h"
 
 #include <array>
 #include <string>
 
-namespace host::keys {
+#include "cp932.h"
+
+namespace machine::keys {
 
 namespace {
 
@@ -44,6 +46,24 @@ std::optional<std::uint16_t> for_char(char c) {
     return std::nullopt;
 }
 
+std::vector<std::uint16_t> for_text(std::string_view utf8) {
+    std::vector<std::uint16_t> out;
+    std::size_t i = 0;
+    while (i < utf8.size()) {
+        const auto first = static_cast<unsigned char>(utf8[i]);
+        const std::size_t len = first < 0x80 ? 1 : first >= 0xF0 ? 4 : first >= 0xE0 ? 3 : first >= 0xC0 ? 2 : 1;
+        const std::string_view ch = utf8.substr(i, len);
+        i += len;
+        if (first < 0x80) {
+            if (const auto k = for_char(static_cast<char>(first))) out.push_back(*k);
+            continue;
+        }
+        // One character at a time: a trail byte may look like ASCII.
+        for (const char b : utf8_to_sjis(ch)) out.push_back(value(0, static_cast<std::uint8_t>(b)));
+    }
+    return out;
+}
+
 std::optional<std::uint16_t> named(std::string_view name) {
     struct Named {
         std::string_view name;
@@ -69,4 +89,4 @@ std::optional<std::uint16_t> named(std::string_view name) {
     return std::nullopt;
 }
 
-}  // namespace host::keys
+}  // namespace machine::keys

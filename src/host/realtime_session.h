@@ -1,0 +1,43 @@
+// What the window and the terminal hosts share: the machine in real time,
+// its speaker on the audio device, the program, and the order in which all
+// of it ends (the program, then the speaker silenced and detached, then the
+// audio device closed once the last tones have played).
+#pragma once
+
+#include <chrono>
+#include <memory>
+
+#include "host/audio/speaker_audio.h"
+#include "host/options.h"
+#include "host/run_program.h"
+#include "machine/machine.h"
+
+namespace host {
+
+class RealtimeSession {
+public:
+    using Clock = std::chrono::steady_clock;
+
+    // Opens the audio device unless muted (without one, one line says so and
+    // the run goes on silent). The machine clock reads 0 now.
+    explicit RealtimeSession(const Options& options);
+    ~RealtimeSession();
+    RealtimeSession(const RealtimeSession&) = delete;
+    RealtimeSession& operator=(const RealtimeSession&) = delete;
+
+    // The moment the machine clock read 0, for the host's pump.
+    Clock::time_point start() const { return start_; }
+    const machine::Machine& machine() const { return machine_; }
+
+    // Runs the program with the host's pump until it ends or the host stops
+    // it; the speaker is silent afterwards.
+    ProgramEnd run(machine::Pump& pump);
+
+private:
+    Clock::time_point start_;
+    std::unique_ptr<audio::SpeakerAudio> audio_;
+    machine::Machine machine_;
+    pc98::GraphicsFaults faults_;
+};
+
+}  // namespace host
