@@ -2,8 +2,8 @@
 // 65 kg): what the window host does for every frame it presents.
 #include <benchmark/benchmark.h>
 
-#include "machine/key_pump.h"
 #include "host/run_program.h"
+#include "machine/key_pump.h"
 #include "machine/machine.h"
 #include "render/frame.h"
 

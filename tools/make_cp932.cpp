@@ -70,14 +70,17 @@ char32_t from_utf32le(const std::string& s) {
     return cp;
 }
 
-bool is_lead(int b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
-bool is_trail(int b) { return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC); }
+bool is_lead(int b) {
+    return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+}
+bool is_trail(int b) {
+    return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC);
+}
 
 // One column of a table, 12 values a line.
 template <class Value>
 void write_column(std::ostream& out, const char* type, const char* name, const char* size_name,
-                  const std::vector<Pair>& pairs,
-                  Value Pair::*column) {
+                  const std::vector<Pair>& pairs, Value Pair::*column) {
     out << "inline constexpr " << type << " " << name << "[" << size_name << "] = {\n";
     char buf[16];
     for (std::size_t i = 0; i < pairs.size(); ++i) {
@@ -147,7 +150,8 @@ int main(int argc, char** argv) {
 
     // ASCII stays ASCII, as the program's texts and GCC's exec-charset expect.
     for (char32_t c = 0; c < 0x80; ++c) {
-        if (encode.size() < 0x80 || decode.size() < 0x80 || encode[c].cp != c || encode[c].code != c || decode[c].code != c || decode[c].cp != c) {
+        if (encode.size() < 0x80 || decode.size() < 0x80 || encode[c].cp != c || encode[c].code != c ||
+            decode[c].code != c || decode[c].cp != c) {
             std::fprintf(stderr, "make_cp932: this iconv's CP932 changes ASCII 0x%02X\n", static_cast<unsigned>(c));
             return 1;
         }

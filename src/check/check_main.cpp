@@ -60,7 +60,9 @@ constexpr float height_max = 200.0f;
 constexpr float weight_min = 0.0f;
 constexpr float weight_max = 200.0f;
 
-int item_row(int k) { return 2 * k + 2; }
+int item_row(int k) {
+    return 2 * k + 2;
+}
 
 [[noreturn]] void graphics_failure(int result) {
     pc98::printf("Graphics error: %s\n", pc98::grapherrormsg(result));
@@ -77,9 +79,9 @@ std::int16_t curve_rise(float h_cm, float k) {
 
 void draw_charts() {
     pc98::setcolor(3);
-    pc98::rectangle(95, 48, 167, 64);   // height field
-    pc98::rectangle(95, 80, 167, 96);   // weight field
-    pc98::rectangle(50, 220, 200, 370); // Broca chart
+    pc98::rectangle(95, 48, 167, 64);    // height field
+    pc98::rectangle(95, 80, 167, 96);    // weight field
+    pc98::rectangle(50, 220, 200, 370);  // Broca chart
 
     // Broca limits: 120 %, 110 %, 90 % and 80 % of the standard weight.
     pc98::setcolor(5);
@@ -89,7 +91,7 @@ void draw_charts() {
     pc98::line(50, 370, 200, 316);
 
     pc98::setcolor(3);
-    pc98::rectangle(250, 220, 400, 370); // BMI chart
+    pc98::rectangle(250, 220, 400, 370);  // BMI chart
 
     // BMI limits: each curve a chain of segments from 100 to 198 cm, each
     // segment four pixels wide so that neighbours overlap by one column.

@@ -88,14 +88,9 @@ void help_mes(int type) {
         pc98::setcolor(0);
         pc98::rectangle(frame_left, frame_top, frame_right, frame_bottom);
         break;
-    case 1:
-        show_general_help();
-        break;
-    case 2:
-        show_input_help();
-        break;
-    default:
-        break;
+    case 1: show_general_help(); break;
+    case 2: show_input_help(); break;
+    default: break;
     }
 
     pc98::window(1, 1, 80, 25);

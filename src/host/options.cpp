@@ -116,7 +116,8 @@ ParseResult parse_options(int argc, char** argv) {
             if (!choose(HostKind::terminal)) return fail("--tty cannot be combined with another host");
         } else if (arg == "--scale") {
             int n = 0;
-            if (!take(v) || !parse_int(v, n) || n < 1 || n > 16) return fail("--scale takes a whole number from 1 to 16");
+            if (!take(v) || !parse_int(v, n) || n < 1 || n > 16)
+                return fail("--scale takes a whole number from 1 to 16");
             o.scale = n;
         } else if (arg == "--fullscreen") {
             if (!no_value()) return fail("--fullscreen takes no value");

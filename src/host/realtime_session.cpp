@@ -10,7 +10,9 @@ RealtimeSession::RealtimeSession(const Options& options)
     machine_.speaker.set_listener(audio_.get());
 }
 
-RealtimeSession::~RealtimeSession() { machine_.speaker.set_listener(nullptr); }
+RealtimeSession::~RealtimeSession() {
+    machine_.speaker.set_listener(nullptr);
+}
 
 ProgramEnd RealtimeSession::run(machine::Pump& pump) {
     const ProgramEnd end = run_program(machine_, pump, faults_);

@@ -10,6 +10,7 @@ struct KeyCommand {
     std::int16_t code;
 };
 
+// clang-format off
 const KeyCommand key_commands[] = {
     {0x0131, 1}, {0x4A31, 1}, {0x0232, 2}, {0x4B32, 2}, {0x0333, 3}, {0x4C33, 3},
     {0x0434, 4}, {0x4634, 4}, {0x0535, 5}, {0x4735, 5}, {0x0636, 6}, {0x4836, 6},
@@ -17,6 +18,7 @@ const KeyCommand key_commands[] = {
     {0x3D00, down_key}, {0x3A00, up_key}, {0x3B00, left_key}, {0x3C00, right_key},
     {0x001B, esc_key}, {0x0F09, tab_key}, {0x3F00, help_key}, {0x1C0D, return_key},
 };
+// clang-format on
 
 }  // namespace
 

@@ -16,8 +16,8 @@ constexpr int key_backspace = 8;
 // Digits, letters and the decimal point are characters of the field; RETURN
 // and BACKSPACE edit it. Every other byte, Shift JIS halves included, is dropped.
 bool is_field_byte(int c) {
-    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '.' ||
-           c == key_return || c == key_backspace;
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '.' || c == key_return ||
+           c == key_backspace;
 }
 
 }  // namespace

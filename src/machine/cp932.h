@@ -64,9 +64,11 @@ constexpr Utf8Char read_utf8(std::string_view text, std::size_t pos) {
 // codes alongside): below 0x100 one byte, otherwise lead << 8 | trail; -1
 // where there is none. The search is written out rather than left to
 // std::lower_bound, which costs clang's constant evaluator several times as
-// much for every literal.
+// much for every literal; a code point standing at its own index (ASCII
+// does) is found without searching.
 template <std::size_t N>
 constexpr int code_of(const char32_t (&cps)[N], const std::uint16_t (&codes)[N], char32_t cp) {
+    if (cp < N && cps[cp] == cp) return codes[cp];
     std::size_t lo = 0;
     std::size_t hi = N;
     while (lo < hi) {

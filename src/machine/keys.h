@@ -36,7 +36,9 @@ constexpr std::uint16_t kp_star = value(0x45, '*');
 constexpr std::uint16_t kp_slash = value(0x41, '/');
 
 // F1 to F10, n from 1.
-constexpr std::uint16_t function(int n) { return value(static_cast<std::uint8_t>(0x61 + n), 0); }
+constexpr std::uint16_t function(int n) {
+    return value(static_cast<std::uint8_t>(0x61 + n), 0);
+}
 
 // Keypad digits 0 to 9.
 std::uint16_t keypad(int digit);

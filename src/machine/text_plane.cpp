@@ -66,9 +66,13 @@ void TextPlane::blank_screen() {
     ++generation_;
 }
 
-void TextPlane::write_attributed(std::uint8_t byte) { write(byte, attr_, window_bounds(), attributed_); }
+void TextPlane::write_attributed(std::uint8_t byte) {
+    write(byte, attr_, window_bounds(), attributed_);
+}
 
-void TextPlane::write_plain(std::uint8_t byte) { write(byte, normal_attr, {1, 1, cols, rows}, plain_); }
+void TextPlane::write_plain(std::uint8_t byte) {
+    write(byte, normal_attr, {1, 1, cols, rows}, plain_);
+}
 
 void TextPlane::write(std::uint8_t byte, std::uint16_t attr, const Bounds& b, Stream& s) {
     if (s.pending_lead) {
@@ -103,17 +107,12 @@ void TextPlane::write(std::uint8_t byte, std::uint16_t attr, const Bounds& b, St
         if (&s == &plain_) cursor_col_ = b.left;
         new_line(b);
         return;
-    case '\r':
-        set_cursor(b.left, cursor_row_);
-        return;
-    case '\a':
-        return;
+    case '\r': set_cursor(b.left, cursor_row_); return;
+    case '\a': return;
     case '\b':
         if (cursor_col_ > b.left) set_cursor(cursor_col_ - 1, cursor_row_);
         return;
-    default:
-        put_single(cursor_col_, cursor_row_, byte, attr);
-        advance(1, b);
+    default: put_single(cursor_col_, cursor_row_, byte, attr); advance(1, b);
     }
 }
 

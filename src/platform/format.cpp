@@ -7,8 +7,12 @@ namespace pc98 {
 
 namespace {
 
-bool is_flag(char c) { return c == '-' || c == '+' || c == ' ' || c == '#' || c == '0'; }
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
+bool is_flag(char c) {
+    return c == '-' || c == '+' || c == ' ' || c == '#' || c == '0';
+}
+bool is_digit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 template <typename T>
 std::string format_one(const std::string& conversion, T value) {
@@ -31,14 +35,12 @@ std::string convert(const std::string& conversion, char conv, char length, std::
     case 'X':
         return length == 'l' ? format_one(conversion, va_arg(args, unsigned long))
                              : format_one(conversion, va_arg(args, unsigned));
-    case 'c':
-        return format_one(conversion, va_arg(args, int));
+    case 'c': return format_one(conversion, va_arg(args, int));
     case 's': {
         const char* s = va_arg(args, const char*);
         return format_one(conversion, s ? s : "(null)");
     }
-    case 'p':
-        return format_one(conversion, va_arg(args, void*));
+    case 'p': return format_one(conversion, va_arg(args, void*));
     default:  // f e E g G
         return length == 'L' ? format_one(conversion, va_arg(args, long double))
                              : format_one(conversion, va_arg(args, double));

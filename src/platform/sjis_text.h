@@ -56,7 +56,8 @@ consteval Bytes<N> to_sjis(const fixed_string<N>& s) {
             return out;
         }
         i += c.length;
-        const int code = machine::cp932::code_of(machine::cp932_table::encode_cp, machine::cp932_table::encode_code, c.cp);
+        const int code =
+            machine::cp932::code_of(machine::cp932_table::encode_cp, machine::cp932_table::encode_code, c.cp);
         if (code < 0) {
             character_without_shift_jis_code_in_sjis_literal(c.cp);
             return out;

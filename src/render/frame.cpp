@@ -35,8 +35,12 @@ const std::uint8_t* blank_glyph() {
 
 CellLook look_of(const TextPlane& t, int col, int row) {
     const Cell& c = t.at(col, row);
-    CellLook look{blank_glyph(), 1, c.attr & bits::colour, (c.attr & bits::reverse) != 0,
-                  (c.attr & bits::underline) != 0, (c.attr & bits::vertical_line) != 0};
+    CellLook look{blank_glyph(),
+                  1,
+                  c.attr & bits::colour,
+                  (c.attr & bits::reverse) != 0,
+                  (c.attr & bits::underline) != 0,
+                  (c.attr & bits::vertical_line) != 0};
     // A full-width character is one 16 x 16 glyph across its two cells; a
     // half without its other half shows nothing.
     const machine::CellChar ch = t.character_at(col, row);

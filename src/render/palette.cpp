@@ -17,13 +17,15 @@ struct Levels {
 
 // The red/green/blue levels (0-15) of the 16-colour palette.
 constexpr Levels levels[16] = {
-    {0, 0, 0},   {0, 0, 12},  {0, 12, 0},  {0, 12, 12}, {12, 0, 0},  {12, 0, 12},  {12, 12, 0},  {12, 12, 12},
-    {7, 7, 7},   {0, 0, 15},  {0, 15, 0},  {0, 15, 15}, {15, 0, 0},  {15, 0, 15},  {15, 15, 8},  {15, 15, 15},
+    {0, 0, 0}, {0, 0, 12}, {0, 12, 0}, {0, 12, 12}, {12, 0, 0}, {12, 0, 12}, {12, 12, 0}, {12, 12, 12},
+    {7, 7, 7}, {0, 0, 15}, {0, 15, 0}, {0, 15, 15}, {15, 0, 0}, {15, 0, 15}, {15, 15, 8}, {15, 15, 15},
 };
 
 }  // namespace
 
-Rgb text_colour(int number) { return digital(number); }
+Rgb text_colour(int number) {
+    return digital(number);
+}
 
 Rgb graphics_colour(int number, int colours) {
     if (colours == 8) return digital(number);

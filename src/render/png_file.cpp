@@ -78,8 +78,7 @@ bool encode(Sink& sink, const Layout& l, const std::uint8_t* data) {
     return true;
 }
 
-bool encode_into(const Layout& layout, const std::uint8_t* data, std::vector<std::uint8_t>& png,
-                 std::string& error) {
+bool encode_into(const Layout& layout, const std::uint8_t* data, std::vector<std::uint8_t>& png, std::string& error) {
     png.clear();
     Sink sink{&png, {}};
     if (encode(sink, layout, data)) return true;

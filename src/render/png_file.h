@@ -15,8 +15,7 @@ bool encode_indexed_png(int width, int height, const std::uint8_t* pixels, const
                         std::vector<std::uint8_t>& png, std::string& error);
 
 // 8-bit RGB pixels, 3 bytes each, row by row, as PNG bytes.
-bool encode_rgb_png(int width, int height, const std::uint8_t* rgb, std::vector<std::uint8_t>& png,
-                    std::string& error);
+bool encode_rgb_png(int width, int height, const std::uint8_t* rgb, std::vector<std::uint8_t>& png, std::string& error);
 
 // The same, written to a file; false with error set to the reason (libpng's,
 // or the system's for the file).

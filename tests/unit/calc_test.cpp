@@ -61,7 +61,9 @@ struct Evaluation {
     const char* bmi_standard;
 };
 
-void PrintTo(const Evaluation& e, std::ostream* os) { *os << e.height << " cm, " << e.weight << " kg"; }
+void PrintTo(const Evaluation& e, std::ostream* os) {
+    *os << e.height << " cm, " << e.weight << " kg";
+}
 
 class CalcTable : public CheckScreen, public ::testing::WithParamInterface<Evaluation> {};
 
@@ -85,44 +87,44 @@ TEST_P(CalcTable, PrintsBothMethodsInTheirRatingAttributes) {
     EXPECT_EQ(cells(9, 54, 63), "標準体重は");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Bands, CalcTable,
-    ::testing::Values(
-        // Worked examples.
-        Evaluation{170, 65, "3.17", green, "63.00", "22.49", green, "63.58"},
-        Evaluation{160, 70, "29.63", red, "54.00", "27.34", red, "56.32"},
-        Evaluation{155, 40, "-19.19", yellow, "49.50", "16.65", red, "52.85"},
-        // Broca bounds at 200 cm, s = 90.
-        Evaluation{200, 72, "-20.00", yellow, "90.00", "18.00", red, "88.00"},
-        Evaluation{200, 71, "-21.11", red, "90.00", "17.75", red, "88.00"},
-        Evaluation{200, 81, "-10.00", green, "90.00", "20.25", green, "88.00"},
-        Evaluation{200, 80, "-11.11", yellow, "90.00", "20.00", green, "88.00"},
-        Evaluation{200, 99, "10.00", green, "90.00", "24.75", yellow, "88.00"},
-        Evaluation{200, 108, "20.00", yellow, "90.00", "27.00", red, "88.00"},  // the methods disagree
-        Evaluation{200, 109, "21.11", red, "90.00", "27.25", red, "88.00"},
-        Evaluation{150, 54, "20.00", yellow, "45.00", "24.00", green, "49.50"},
-        Evaluation{150, 45, "0.00", green, "45.00", "20.00", green, "49.50"},
-        // BMI bounds at 200 cm, t = 88.
-        Evaluation{200, 75, "-16.67", yellow, "90.00", "18.75", red, "88.00"},
-        Evaluation{200, 76, "-15.56", yellow, "90.00", "19.00", yellow, "88.00"},
-        Evaluation{200, 96, "6.67", green, "90.00", "24.00", green, "88.00"},
-        Evaluation{200, 106, "17.78", yellow, "90.00", "26.50", yellow, "88.00"},
-        Evaluation{200, 107, "18.89", yellow, "90.00", "26.75", red, "88.00"},
-        // t rounded to a float just below 24.255 (24.26 unrounded).
-        Evaluation{105, 5, "11.11", yellow, "4.50", "4.54", red, "24.25"},
-        // The double factor 0.9 and the rounded s show in the index, the
-        // rounded b in the BMI (each other way gives a text one hundredth off).
-        Evaluation{107, 131, "1979.36", red, "6.30", "114.42", red, "25.19"},
-        Evaluation{103, 103, "3714.81", red, "2.70", "97.09", red, "23.34"},
-        Evaluation{142, 75, "98.41", red, "37.80", "37.19", red, "44.36"},
-        // Exact halfway values go to the even hundredth.
-        Evaluation{125, 50, "122.22", red, "22.50", "32.00", red, "34.38"},
-        Evaluation{160, 56, "3.70", green, "54.00", "21.88", green, "56.32"},
-        Evaluation{160, 72, "33.33", red, "54.00", "28.12", red, "56.32"},
-        Evaluation{164, 27, "-53.12", red, "57.60", "10.04", red, "59.17"},
-        // The smallest standard weight: long values run past their fields.
-        Evaluation{101, 200, "22122.22", red, "0.90", "196.06", red, "22.44"},
-        Evaluation{101, 1, "11.11", yellow, "0.90", "0.98", red, "22.44"}));
+INSTANTIATE_TEST_SUITE_P(Bands, CalcTable,
+                         ::testing::Values(
+                             // Worked examples.
+                             Evaluation{170, 65, "3.17", green, "63.00", "22.49", green, "63.58"},
+                             Evaluation{160, 70, "29.63", red, "54.00", "27.34", red, "56.32"},
+                             Evaluation{155, 40, "-19.19", yellow, "49.50", "16.65", red, "52.85"},
+                             // Broca bounds at 200 cm, s = 90.
+                             Evaluation{200, 72, "-20.00", yellow, "90.00", "18.00", red, "88.00"},
+                             Evaluation{200, 71, "-21.11", red, "90.00", "17.75", red, "88.00"},
+                             Evaluation{200, 81, "-10.00", green, "90.00", "20.25", green, "88.00"},
+                             Evaluation{200, 80, "-11.11", yellow, "90.00", "20.00", green, "88.00"},
+                             Evaluation{200, 99, "10.00", green, "90.00", "24.75", yellow, "88.00"},
+                             Evaluation{200, 108, "20.00", yellow, "90.00", "27.00", red,
+                                        "88.00"},  // the methods disagree
+                             Evaluation{200, 109, "21.11", red, "90.00", "27.25", red, "88.00"},
+                             Evaluation{150, 54, "20.00", yellow, "45.00", "24.00", green, "49.50"},
+                             Evaluation{150, 45, "0.00", green, "45.00", "20.00", green, "49.50"},
+                             // BMI bounds at 200 cm, t = 88.
+                             Evaluation{200, 75, "-16.67", yellow, "90.00", "18.75", red, "88.00"},
+                             Evaluation{200, 76, "-15.56", yellow, "90.00", "19.00", yellow, "88.00"},
+                             Evaluation{200, 96, "6.67", green, "90.00", "24.00", green, "88.00"},
+                             Evaluation{200, 106, "17.78", yellow, "90.00", "26.50", yellow, "88.00"},
+                             Evaluation{200, 107, "18.89", yellow, "90.00", "26.75", red, "88.00"},
+                             // t rounded to a float just below 24.255 (24.26 unrounded).
+                             Evaluation{105, 5, "11.11", yellow, "4.50", "4.54", red, "24.25"},
+                             // The double factor 0.9 and the rounded s show in the index, the
+                             // rounded b in the BMI (each other way gives a text one hundredth off).
+                             Evaluation{107, 131, "1979.36", red, "6.30", "114.42", red, "25.19"},
+                             Evaluation{103, 103, "3714.81", red, "2.70", "97.09", red, "23.34"},
+                             Evaluation{142, 75, "98.41", red, "37.80", "37.19", red, "44.36"},
+                             // Exact halfway values go to the even hundredth.
+                             Evaluation{125, 50, "122.22", red, "22.50", "32.00", red, "34.38"},
+                             Evaluation{160, 56, "3.70", green, "54.00", "21.88", green, "56.32"},
+                             Evaluation{160, 72, "33.33", red, "54.00", "28.12", red, "56.32"},
+                             Evaluation{164, 27, "-53.12", red, "57.60", "10.04", red, "59.17"},
+                             // The smallest standard weight: long values run past their fields.
+                             Evaluation{101, 200, "22122.22", red, "0.90", "196.06", red, "22.44"},
+                             Evaluation{101, 1, "11.11", yellow, "0.90", "0.98", red, "22.44"}));
 
 TEST_F(CheckScreen, LongValuesRunOverTheLabelAndStayBeyondTheField) {
     himando::calc(101, 200);

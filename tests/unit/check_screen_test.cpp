@@ -10,18 +10,20 @@
 #include <vector>
 
 #include "check/check.h"
-#include "machine/keys.h"
 #include "help_panel_texts.h"
-#include "machine_harness.h"
-#include "platform/binding.h"
+#include "machine/keys.h"
 #include "machine/machine.h"
 #include "machine/sjis.h"
+#include "machine_harness.h"
+#include "platform/binding.h"
 
 namespace {
 
 namespace keys = machine::keys;
 
-std::uint16_t key(char c) { return *keys::for_char(c); }
+std::uint16_t key(char c) {
+    return *keys::for_char(c);
+}
 
 // What the screen showed each time the program waited for a key.
 struct Seen {
@@ -101,7 +103,9 @@ struct Curve {
 };
 const Curve curves[] = {{57, 4}, {15, 1}, {18, 1}, {159, 8}};  // BMI 19, 20, 24, 26.5
 
-int curve_y(const Curve& k, long h) { return 370 - static_cast<int>(k.num * h * h / (k.den * 10000)); }
+int curve_y(const Curve& k, long h) {
+    return 370 - static_cast<int>(k.num * h * h / (k.den * 10000));
+}
 
 Picture fresh_check_screen() {
     Picture p;
@@ -256,14 +260,17 @@ TEST_F(CheckMain, MovesWrapAroundAndOtherKeysOnlyPutTheCursorBack) {
         {"down through the list and round", {keys::down, keys::down, keys::down, keys::down}, {6, 8, 4, 6}},
         {"up from item 1 goes to item 3", {keys::up, keys::up, keys::up, keys::up}, {8, 6, 4, 8}},
         {"up and down", {keys::down, keys::up, keys::up, keys::down}, {6, 4, 8, 4}},
-        {"ESC, TAB, HELP, left and right", {keys::down, keys::esc, keys::tab, keys::help, keys::left, keys::right},
+        {"ESC, TAB, HELP, left and right",
+         {keys::down, keys::esc, keys::tab, keys::help, keys::left, keys::right},
          {6, 6, 6, 6, 6, 6}},
-        {"digits 4 to 9", {keys::up, key('4'), key('5'), key('6'), key('7'), key('8'), key('9')},
+        {"digits 4 to 9",
+         {keys::up, key('4'), key('5'), key('6'), key('7'), key('8'), key('9')},
          {8, 8, 8, 8, 8, 8, 8}},
-        {"keypad 4 to 9 and 0", {keys::keypad(4), keys::keypad(7), keys::keypad(9), keys::keypad(0), key('0')},
+        {"keypad 4 to 9 and 0",
+         {keys::keypad(4), keys::keypad(7), keys::keypad(9), keys::keypad(0), key('0')},
          {4, 4, 4, 4, 4}},
-        {"keys without a command", {keys::down, key('a'), key('.'), keys::space, keys::bs, keys::function(1), keys::del,
-                                    0x0082},
+        {"keys without a command",
+         {keys::down, key('a'), key('.'), keys::space, keys::bs, keys::function(1), keys::del, 0x0082},
          {6, 6, 6, 6, 6, 6, 6, 6}},
     };
     for (const Case& c : cases) {
@@ -296,12 +303,9 @@ TEST_F(CheckMain, LeavesOnItemThreeFromAnywhere) {
         std::vector<std::uint16_t> keys;
     };
     const Case cases[] = {
-        {"digit 3 on item 1", {key('3')}},
-        {"digit 3 on item 2", {keys::down, key('3')}},
-        {"keypad 3", {keys::keypad(3)}},
-        {"RETURN on item 3", {keys::down, keys::down, keys::ret}},
-        {"up then RETURN", {keys::up, keys::ret}},
-        {"ESC does not leave", {keys::esc, key('3')}},
+        {"digit 3 on item 1", {key('3')}},         {"digit 3 on item 2", {keys::down, key('3')}},
+        {"keypad 3", {keys::keypad(3)}},           {"RETURN on item 3", {keys::down, keys::down, keys::ret}},
+        {"up then RETURN", {keys::up, keys::ret}}, {"ESC does not leave", {keys::esc, key('3')}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -458,9 +462,9 @@ TEST(CheckDialogue, AfterAnEntryTheSameItemStaysCurrent) {
 
 TEST(CheckDialogue, ComingBackStartsFromNothing) {
     Session s;
-    ASSERT_EQ(s.run(keys_of({keys::ret}, "170", {keys::ret, keys::down, keys::ret, key('6'), key('5'), keys::ret,
-                                                 key('3')})),
-              0);
+    ASSERT_EQ(
+        s.run(keys_of({keys::ret}, "170", {keys::ret, keys::down, keys::ret, key('6'), key('5'), keys::ret, key('3')})),
+        0);
     EXPECT_FALSE(s.m.graphics.is_open());
 
     // A fresh screen: no markers, no results, no values.

@@ -97,9 +97,7 @@ TEST_F(Console, WindowPositionsAreRelativeAndGotoxyOutsideItIsIgnored) {
     EXPECT_EQ(m.text.cursor_col(), 20);
     EXPECT_EQ(m.text.cursor_row(), 8);
 
-    const struct {
-        int col, row;
-    } outside[] = {{0, 1}, {1, 0}, {0, 0}, {12, 1}, {1, 5}, {-1, 2}, {12, 5}, {100, 100}};
+    const struct { int col, row; } outside[] = {{0, 1}, {1, 0}, {0, 0}, {12, 1}, {1, 5}, {-1, 2}, {12, 5}, {100, 100}};
     for (const auto& p : outside) {
         pc98::gotoxy(p.col, p.row);
         EXPECT_EQ(m.text.cursor_col(), 20) << p.col << "," << p.row;
@@ -111,7 +109,7 @@ TEST_F(Console, WindowIgnoresInvalidRectangles) {
     const struct {
         int left, top, right, bottom;
     } invalid[] = {
-        {0, 1, 80, 25}, {1, 0, 80, 25}, {1, 1, 81, 25}, {1, 1, 80, 26}, {11, 5, 10, 8},
+        {0, 1, 80, 25}, {1, 0, 80, 25},  {1, 1, 81, 25}, {1, 1, 80, 26}, {11, 5, 10, 8},
         {10, 9, 20, 8}, {-5, 1, 10, 10}, {81, 1, 81, 1}, {1, 26, 1, 26},
     };
     pc98::window(10, 5, 20, 8);

@@ -38,11 +38,11 @@ struct LineCase {
 
 // Every octant, both directions, the axes, the diagonals and a single point.
 const LineCase line_cases[] = {
-    {10, 10, 30, 15},  {30, 15, 10, 10},   {10, 10, 15, 30},  {15, 30, 10, 10},   {10, 30, 30, 25},
-    {30, 25, 10, 30},  {10, 30, 15, 10},   {15, 10, 10, 30},  {5, 7, 60, 7},      {60, 7, 5, 7},
-    {9, 3, 9, 44},     {9, 44, 9, 3},      {20, 20, 40, 40},  {40, 20, 20, 40},   {77, 77, 77, 77},
-    {50, 370, 200, 289}, {50, 370, 200, 316}, {250, 356, 254, 356}, {250, 351, 254, 350}, {0, 0, 639, 399},
-    {639, 0, 0, 399},  {100, 100, 101, 300}, {100, 100, 300, 101},
+    {10, 10, 30, 15},    {30, 15, 10, 10},     {10, 10, 15, 30},     {15, 30, 10, 10},     {10, 30, 30, 25},
+    {30, 25, 10, 30},    {10, 30, 15, 10},     {15, 10, 10, 30},     {5, 7, 60, 7},        {60, 7, 5, 7},
+    {9, 3, 9, 44},       {9, 44, 9, 3},        {20, 20, 40, 40},     {40, 20, 20, 40},     {77, 77, 77, 77},
+    {50, 370, 200, 289}, {50, 370, 200, 316},  {250, 356, 254, 356}, {250, 351, 254, 350}, {0, 0, 639, 399},
+    {639, 0, 0, 399},    {100, 100, 101, 300}, {100, 100, 300, 101},
 };
 
 TEST(GraphicsPlaneLine, OnePixelPerStepAlongTheMajorAxisNearestTheTrueLine) {
@@ -145,7 +145,7 @@ TEST(GraphicsPlaneCircle, ClosedOutlineWithTheSameRadiusAcrossAndDown) {
             const Point p = todo.back();
             todo.pop_back();
             for (const Point& n : {Point{p.first + 1, p.second}, Point{p.first - 1, p.second},
-                                  Point{p.first, p.second + 1}, Point{p.first, p.second - 1}}) {
+                                   Point{p.first, p.second + 1}, Point{p.first, p.second - 1}}) {
                 if (px.count(n) || seen.count(n)) continue;
                 if (std::abs(n.first - cx) > r || std::abs(n.second - cy) > r) {
                     escaped = true;
@@ -172,12 +172,12 @@ TEST(GraphicsPlaneClipping, ShapesOverTheEdgesKeepTheirPartOnThePlane) {
          -320, -200},
         {"circle at the bottom right corner",
          [](GraphicsPlane& g, int dx, int dy) { g.circle(320 + dx, 200 + dy, 12); }, 319, 199},
-        {"circle over the left edge", [](GraphicsPlane& g, int dx, int dy) { g.circle(320 + dx, 200 + dy, 30); },
-         -330, 0},
+        {"circle over the left edge", [](GraphicsPlane& g, int dx, int dy) { g.circle(320 + dx, 200 + dy, 30); }, -330,
+         0},
         {"line out of the right edge",
          [](GraphicsPlane& g, int dx, int dy) { g.line(300 + dx, 150 + dy, 360 + dx, 170 + dy); }, 310, 0},
-        {"line out of the top", [](GraphicsPlane& g, int dx, int dy) { g.line(300 + dx, 150 + dy, 310 + dx, 250 + dy); },
-         0, -200},
+        {"line out of the top",
+         [](GraphicsPlane& g, int dx, int dy) { g.line(300 + dx, 150 + dy, 310 + dx, 250 + dy); }, 0, -200},
         {"rectangle round the bottom left",
          [](GraphicsPlane& g, int dx, int dy) { g.rectangle(300 + dx, 150 + dy, 340 + dx, 250 + dy); }, -320, 200},
     };

@@ -3,8 +3,8 @@
 #include <map>
 #include <string>
 
-#include "machine/keys.h"
 #include "input/input.h"
+#include "machine/keys.h"
 #include "machine_harness.h"
 
 namespace {
@@ -41,17 +41,28 @@ TEST_F(GetCursol, TheHostsKeysGiveTheTableCodes) {
         int code;
         const char* what;
     } cases[] = {
-        {keys::down, 11, "down"},         {keys::up, 12, "up"},
-        {keys::left, 13, "left"},         {keys::right, 14, "right"},
-        {keys::esc, 15, "ESC"},           {keys::tab, 16, "TAB"},
-        {keys::help, 17, "HELP"},         {keys::ret, 99, "RETURN"},
-        {*keys::for_char('5'), 5, "5"},   {keys::keypad(5), 5, "keypad 5"},
-        {*keys::for_char('1'), 1, "1"},   {keys::keypad(9), 9, "keypad 9"},
-        {*keys::for_char('0'), 0, "0"},   {keys::keypad(0), 0, "keypad 0"},
-        {keys::bs, 0, "BS"},              {keys::space, 0, "space"},
-        {keys::function(1), 0, "F1"},     {keys::function(10), 0, "F10"},
-        {*keys::for_char('a'), 0, "a"},   {*keys::for_char('Z'), 0, "Z"},
-        {*keys::for_char('.'), 0, "."},   {keys::kp_dot, 0, "keypad ."},
+        {keys::down, 11, "down"},
+        {keys::up, 12, "up"},
+        {keys::left, 13, "left"},
+        {keys::right, 14, "right"},
+        {keys::esc, 15, "ESC"},
+        {keys::tab, 16, "TAB"},
+        {keys::help, 17, "HELP"},
+        {keys::ret, 99, "RETURN"},
+        {*keys::for_char('5'), 5, "5"},
+        {keys::keypad(5), 5, "keypad 5"},
+        {*keys::for_char('1'), 1, "1"},
+        {keys::keypad(9), 9, "keypad 9"},
+        {*keys::for_char('0'), 0, "0"},
+        {keys::keypad(0), 0, "keypad 0"},
+        {keys::bs, 0, "BS"},
+        {keys::space, 0, "space"},
+        {keys::function(1), 0, "F1"},
+        {keys::function(10), 0, "F10"},
+        {*keys::for_char('a'), 0, "a"},
+        {*keys::for_char('Z'), 0, "Z"},
+        {*keys::for_char('.'), 0, "."},
+        {keys::kp_dot, 0, "keypad ."},
     };
     for (const auto& c : cases) EXPECT_EQ(code_of(c.key), c.code) << c.what;
 }

@@ -56,7 +56,8 @@ TEST_F(Graphics, ClosegraphKeepsTheTextAndRestoresCursorAndFunctionKeyRowAsTheyW
     const struct {
         int cursor;
         bool fkey_row;
-    } before[] = {{pc98::SOLIDCURSOR, false}, {pc98::NOCURSOR, true}, {pc98::NORMALCURSOR, true}, {pc98::NOCURSOR, false}};
+    } before[] = {
+        {pc98::SOLIDCURSOR, false}, {pc98::NOCURSOR, true}, {pc98::NORMALCURSOR, true}, {pc98::NOCURSOR, false}};
     for (const auto& b : before) {
         SCOPED_TRACE("cursor " + std::to_string(b.cursor) + " fkey row " + std::to_string(b.fkey_row));
         pc98::_setcursortype(b.cursor);
@@ -172,6 +173,8 @@ TEST_F(EightColours, AMachineWithoutTheSixteenColourOption) {
     EXPECT_EQ(m.graphics.pixel(15, 10), 14);  // shown as n mod 8, kept as drawn
 }
 
-TEST_F(Graphics, TheDefaultMachineHasSixteenColours) { EXPECT_EQ(m.graphics.colours(), 16); }
+TEST_F(Graphics, TheDefaultMachineHasSixteenColours) {
+    EXPECT_EQ(m.graphics.colours(), 16);
+}
 
 }  // namespace

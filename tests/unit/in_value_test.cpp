@@ -2,8 +2,8 @@
 #include <string>
 #include <vector>
 
-#include "machine/keys.h"
 #include "input/input.h"
+#include "machine/keys.h"
 #include "machine_harness.h"
 #include "platform/console.h"
 
@@ -75,10 +75,11 @@ TEST_F(EntryField, ConvertsTheTextAndShowsItPlain) {
         {"backspace to empty and on", typed("7") + bs + bs + bs + typed("5") + ret, "5", 5.0f},
         {"full field backspace and retype", typed("123456789") + bs + typed("0") + ret, "123456780", -13044.0f},
         {"full field extra keys", typed("12345678") + typed("9xyz") + bs + typed("7") + ret, "123456787", -13037.0f},
-        {"sign and blanks dropped", typed("-1 7+0") + std::vector<std::uint16_t>{keys::kp_minus, keys::tab, keys::esc} + ret,
-         "170", 170.0f},
-        {"keys without a character", typed("1") + std::vector<std::uint16_t>{keys::up, keys::left, keys::help, keys::function(1)} +
-                                         typed("70") + ret,
+        {"sign and blanks dropped",
+         typed("-1 7+0") + std::vector<std::uint16_t>{keys::kp_minus, keys::tab, keys::esc} + ret, "170", 170.0f},
+        {"keys without a character",
+         typed("1") + std::vector<std::uint16_t>{keys::up, keys::left, keys::help, keys::function(1)} + typed("70") +
+             ret,
          "170", 170.0f},
         {"Shift JIS halves", typed("6") + std::vector<std::uint16_t>{0x0082, 0x0041} + typed("5") + ret, "6A5", 6.0f},
     };
@@ -122,8 +123,8 @@ TEST_F(EntryField, EditingStates) {
         {"full field backspace", typed("123456789") + bs, "12345678  ", 9, sx + 8},
         {"full again", typed("123456789") + bs + typed("x"), "12345678x ", 9, sx + 8},
         {"partial after full", typed("123456789") + bs + bs, "1234567   ", 9, sx + 7},
-        {"dropped bytes write nothing", typed("5") + std::vector<std::uint16_t>{0x0082, keys::space, keys::down}, "5         ",
-         1, sx + 1},
+        {"dropped bytes write nothing", typed("5") + std::vector<std::uint16_t>{0x0082, keys::space, keys::down},
+         "5         ", 1, sx + 1},
     };
     for (const Editing& c : cases) {
         SCOPED_TRACE(c.name);
@@ -168,7 +169,8 @@ TEST_F(EntryField, WeightFieldBehavesAlike) {
 }
 
 TEST_F(EntryField, OtherKindsReadNothingAndWriteNothing) {
-    for (std::int16_t kind : {std::int16_t{0}, std::int16_t{1}, std::int16_t{99}, std::int16_t{102}, std::int16_t{-100}}) {
+    for (std::int16_t kind :
+         {std::int16_t{0}, std::int16_t{1}, std::int16_t{99}, std::int16_t{102}, std::int16_t{-100}}) {
         SCOPED_TRACE(kind);
         feed(typed("170") + ret);
         pc98::gotoxy(4, 4);

@@ -19,8 +19,8 @@ host::ParseResult parse(std::vector<std::string> args) {
 using Action = host::ParseResult::Action;
 
 TEST(Options, ReplayWithTheMachinesFaults) {
-    const auto r = parse({"--replay", "keys.txt", "--out", "snaps", "--colors", "8", "--driver-error", "-3",
-                          "--graphics-error", "-2"});
+    const auto r = parse(
+        {"--replay", "keys.txt", "--out", "snaps", "--colors", "8", "--driver-error", "-3", "--graphics-error", "-2"});
     ASSERT_EQ(r.action, Action::run) << r.error;
     EXPECT_EQ(r.options.host, host::HostKind::replay);
     EXPECT_EQ(r.options.script, "keys.txt");

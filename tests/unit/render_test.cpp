@@ -15,9 +15,9 @@
 #include <vector>
 
 #include "host/replay/snapshot.h"
-#include "machine_harness.h"
 #include "machine/machine.h"
 #include "machine/sjis.h"
+#include "machine_harness.h"
 #include "render/font.h"
 #include "render/frame.h"
 #include "render/palette.h"
@@ -53,7 +53,8 @@ const std::map<char32_t, HexGlyph>& unifont() {
             glyph.width = static_cast<int>(hex.size()) / 4;
             const std::size_t digits = hex.size() / 16;
             for (int r = 0; r < 16; ++r)
-                glyph.rows.push_back(static_cast<std::uint16_t>(std::stoul(hex.substr(r * digits, digits), nullptr, 16)));
+                glyph.rows.push_back(
+                    static_cast<std::uint16_t>(std::stoul(hex.substr(r * digits, digits), nullptr, 16)));
             g[static_cast<char32_t>(std::stoul(line.substr(0, colon), nullptr, 16))] = glyph;
         }
         return g;
@@ -92,7 +93,9 @@ struct GlyphCase {
     int cells;            // 1 half-width, 2 full-width
 };
 
-void PrintTo(const GlyphCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const GlyphCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class GlyphTest : public ::testing::TestWithParam<GlyphCase> {};
 
@@ -122,8 +125,7 @@ TEST_P(GlyphTest, CellShowsUnifontBitmap) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Glyphs, GlyphTest,
-                         ::testing::Values(GlyphCase{"letter_A", "A", U'A', 1},
-                                           GlyphCase{"backslash", "\\", U'\\', 1},
+                         ::testing::Values(GlyphCase{"letter_A", "A", U'A', 1}, GlyphCase{"backslash", "\\", U'\\', 1},
                                            GlyphCase{"kanji_ji", "字", U'字', 2},
                                            GlyphCase{"katakana_half_a", "ｱ", U'ｱ', 1},
                                            GlyphCase{"plus_minus_centred", "±", U'±', 2},
@@ -155,9 +157,10 @@ TEST(FontTest, CodesWithoutGlyphAreBlank) {
     // 0x81 0x7F not a trail byte.
     const std::pair<int, int> codes[] = {{0x85, 0x40}, {0xF0, 0x40}, {0x81, 0x7F}, {0x81, 0x30}};
     for (auto [lead, trail] : codes)
-        EXPECT_EQ(std::memcmp(render::font::full_width(static_cast<std::uint8_t>(lead), static_cast<std::uint8_t>(trail)),
-                              none2, 32),
-                  0)
+        EXPECT_EQ(
+            std::memcmp(render::font::full_width(static_cast<std::uint8_t>(lead), static_cast<std::uint8_t>(trail)),
+                        none2, 32),
+            0)
             << lead << " " << trail;
     EXPECT_GT(render::font::table_bytes(), 200000u);
     EXPECT_LT(render::font::table_bytes(), 400000u);
@@ -172,7 +175,9 @@ struct OverLineCase {
     bool reverse;
 };
 
-void PrintTo(const OverLineCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const OverLineCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class OverLineTest : public ::testing::TestWithParam<OverLineCase> {};
 
@@ -230,9 +235,9 @@ TEST(TextOverGraphicsTest, ReversedFullWidthCharacterIsCutOutOfBothCells) {
 TEST(TextOverGraphicsTest, UnderlineAndVerticalLineBelongToTheGlyph) {
     machine::Machine m;
     m.graphics.open();
-    put(m, 1, 1, 0x40F, " ");   // underline
-    put(m, 2, 1, 0x80F, " ");   // vertical line
-    put(m, 3, 1, 0x60F, " ");   // underline, reversed: the bottom row cut out
+    put(m, 1, 1, 0x40F, " ");  // underline
+    put(m, 2, 1, 0x80F, " ");  // vertical line
+    put(m, 3, 1, 0x60F, " ");  // underline, reversed: the bottom row cut out
     const Frame f = composed(m);
     for (int x = 0; x < 8; ++x) {
         EXPECT_EQ(at(f, x, 15), white);
@@ -259,7 +264,8 @@ TEST(ColourTest, TextColoursEightToFifteenShowAsZeroToSeven) {
     put(m, 1, 3, 0x0C, "A");  // colour 12: a red glyph
     const Frame f = composed(m);
     for (int n = 0; n < 16; ++n)
-        EXPECT_EQ(at(f, 16 * n + 3, 7), digital[n & 7]) << "colour " << n << " shows " << describe(at(f, 16 * n + 3, 7));
+        EXPECT_EQ(at(f, 16 * n + 3, 7), digital[n & 7])
+            << "colour " << n << " shows " << describe(at(f, 16 * n + 3, 7));
     const HexGlyph& a = unifont().at(U'A');
     for (int y = 0; y < 16; ++y)
         for (int x = 0; x < 8; ++x) ASSERT_EQ(at(f, x, 32 + y), a.pixel(x, y) ? red : black);
@@ -273,10 +279,10 @@ struct GraphicsColourCase {
 
 TEST(ColourTest, GraphicsColoursOnSixteenAndEightColourMachines) {
     const GraphicsColourCase cases[] = {
-        {16, 0, {0, 0, 0}},      {16, 2, {0, 204, 0}},    {16, 3, {0, 204, 204}}, {16, 4, {204, 0, 0}},
-        {16, 5, {204, 0, 204}},  {16, 14, yellow16},      {16, 15, white},        {8, 0, {0, 0, 0}},
-        {8, 2, {0, 255, 0}},     {8, 3, {0, 255, 255}},   {8, 4, {255, 0, 0}},    {8, 5, {255, 0, 255}},
-        {8, 14, {255, 255, 0}},  {8, 15, white},          {8, 9, {0, 0, 255}},
+        {16, 0, {0, 0, 0}},     {16, 2, {0, 204, 0}},  {16, 3, {0, 204, 204}}, {16, 4, {204, 0, 0}},
+        {16, 5, {204, 0, 204}}, {16, 14, yellow16},    {16, 15, white},        {8, 0, {0, 0, 0}},
+        {8, 2, {0, 255, 0}},    {8, 3, {0, 255, 255}}, {8, 4, {255, 0, 0}},    {8, 5, {255, 0, 255}},
+        {8, 14, {255, 255, 0}}, {8, 15, white},        {8, 9, {0, 0, 255}},
     };
     for (const GraphicsColourCase& c : cases) {
         machine::Machine m(machine::Config{c.colours});

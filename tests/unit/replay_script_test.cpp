@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "machine/keys.h"
 #include "host/replay/script.h"
+#include "machine/keys.h"
 
 namespace {
 
@@ -35,17 +35,18 @@ std::string error_of(const std::string& text) {
 
 TEST(ReplayScript, BareTokensTypeOnTheMainKeyboard) {
     EXPECT_EQ(keys_of("170 65.5 qaz"), (std::vector<std::uint16_t>{0x0131, 0x0737, 0x0A30, 0x0636, 0x0535, 0x312E,
-                                                                     0x0535, 0x1071, 0x1D61, 0x297A}));
+                                                                   0x0535, 0x1071, 0x1D61, 0x297A}));
     // The key codes of the main keyboard, each typed bare.
     const struct {
         char c;
         std::uint8_t code;
     } main_keys[] = {
-        {'1', 0x01}, {'9', 0x09}, {'0', 0x0A}, {'q', 0x10}, {'w', 0x11}, {'p', 0x19}, {'a', 0x1D},
-        {'l', 0x25}, {'z', 0x29}, {'m', 0x2F}, {'.', 0x31},
+        {'1', 0x01}, {'9', 0x09}, {'0', 0x0A}, {'q', 0x10}, {'w', 0x11}, {'p', 0x19},
+        {'a', 0x1D}, {'l', 0x25}, {'z', 0x29}, {'m', 0x2F}, {'.', 0x31},
     };
     for (const auto& k : main_keys)
-        EXPECT_EQ(keys_of(std::string(1, k.c)), (std::vector<std::uint16_t>{static_cast<std::uint16_t>(k.code << 8 | k.c)}))
+        EXPECT_EQ(keys_of(std::string(1, k.c)),
+                  (std::vector<std::uint16_t>{static_cast<std::uint16_t>(k.code << 8 | k.c)}))
             << k.c;
 }
 
@@ -64,12 +65,12 @@ TEST(ReplayScript, QuotedTextTypesEveryPrintableCharacter) {
 }
 
 TEST(ReplayScript, NamedKeysAndRawValues) {
-    EXPECT_EQ(keys_of("RET BS TAB ESC SPACE UP DOWN LEFT RIGHT HELP"),
-              (std::vector<std::uint16_t>{0x1C0D, 0x0E08, 0x0F09, 0x001B, 0x3420, 0x3A00, 0x3D00, 0x3B00, 0x3C00,
-                                          0x3F00}));
-    EXPECT_EQ(keys_of("KP0 KP1 KP2 KP3 KP4 KP5 KP6 KP7 KP8 KP9"),
-              (std::vector<std::uint16_t>{0x4E30, 0x4A31, 0x4B32, 0x4C33, 0x4634, 0x4735, 0x4836, 0x4237, 0x4338,
-                                          0x4439}));
+    EXPECT_EQ(
+        keys_of("RET BS TAB ESC SPACE UP DOWN LEFT RIGHT HELP"),
+        (std::vector<std::uint16_t>{0x1C0D, 0x0E08, 0x0F09, 0x001B, 0x3420, 0x3A00, 0x3D00, 0x3B00, 0x3C00, 0x3F00}));
+    EXPECT_EQ(
+        keys_of("KP0 KP1 KP2 KP3 KP4 KP5 KP6 KP7 KP8 KP9"),
+        (std::vector<std::uint16_t>{0x4E30, 0x4A31, 0x4B32, 0x4C33, 0x4634, 0x4735, 0x4836, 0x4237, 0x4338, 0x4439}));
     EXPECT_EQ(keys_of("F1 F2 F10"), (std::vector<std::uint16_t>{0x6200, 0x6300, 0x6B00}));
     EXPECT_EQ(keys_of("0x1C0D 0x4a31 0x0000 0xFFFF"), (std::vector<std::uint16_t>{0x1C0D, 0x4A31, 0x0000, 0xFFFF}));
 }
@@ -88,8 +89,8 @@ TEST(ReplayScript, SnapshotsCommentsAndLines) {
     EXPECT_FALSE(script);
     EXPECT_EQ(error.message.rfind("keys.txt:6:3: ", 0), 0u) << error.message;
 
-    const auto ok = host::replay::parse_script("snap title @700\nsnap menu DOWN\nsnap after_down-1 RET#c\n snap late @0",
-                                               "keys.txt", error);
+    const auto ok = host::replay::parse_script(
+        "snap title @700\nsnap menu DOWN\nsnap after_down-1 RET#c\n snap late @0", "keys.txt", error);
     ASSERT_TRUE(ok) << error.message;
     const std::vector<ScriptItem>& items = ok->items;
     ASSERT_EQ(items.size(), 6u);

@@ -65,10 +65,13 @@ constexpr const char* hyou = "表"_sjis;
 static_assert(hyou[0] == '\x95' && hyou[1] == '\x5C' && hyou[2] == '\0');
 
 struct Text {
-    const char* sjis;   // the literal
+    const char* sjis;  // the literal
     std::string_view utf8;
 };
-#define TEXT(s) Text{s##_sjis, s}
+#define TEXT(s)     \
+    Text {          \
+        s##_sjis, s \
+    }
 
 const Text program_texts[] = {
     TEXT("肥満度チェック　ムニローくんメニュー"),
@@ -105,9 +108,9 @@ TEST(SjisText, LiteralsAreIconvsBytesPaddedWithZeros) {
 
 TEST(SjisText, TrickyCodesDecodeAndEncodeAsIconv) {
     struct Case {
-        std::string code;   // Shift JIS bytes
-        char32_t cp;        // what CP932 reads there
-        std::string back;   // what CP932 writes for cp
+        std::string code;  // Shift JIS bytes
+        char32_t cp;       // what CP932 reads there
+        std::string back;  // what CP932 writes for cp
     };
     const Case cases[] = {
         {bytes({0x5C}), U'\\', bytes({0x5C})},
@@ -134,7 +137,8 @@ TEST(SjisText, TrickyCodesDecodeAndEncodeAsIconv) {
         SCOPED_TRACE(hex(c.code));
         const auto lead = static_cast<std::uint8_t>(c.code[0]);
         const auto trail = static_cast<std::uint8_t>(c.code.size() > 1 ? c.code[1] : 0);
-        const char32_t cp = c.code.size() > 1 ? machine::sjis_to_codepoint(lead, trail) : machine::sjis_to_codepoint(lead);
+        const char32_t cp =
+            c.code.size() > 1 ? machine::sjis_to_codepoint(lead, trail) : machine::sjis_to_codepoint(lead);
         EXPECT_EQ(static_cast<std::uint32_t>(cp), static_cast<std::uint32_t>(c.cp));
         EXPECT_EQ(machine::utf8_encode(cp), to_utf8(c.code));
         EXPECT_EQ(machine::codepoint_to_sjis(cp), c.back);
@@ -149,7 +153,8 @@ TEST(SjisText, CodesWithoutACharacterReadAsReplacement) {
         std::uint8_t lead, trail;
     };
     const Pair pairs[] = {{0x81, 0x7F}, {0x81, 0x3F}, {0x81, 0xFD}, {0x85, 0x40}, {0xEF, 0x40}, {0x81, 0x00}};
-    for (Pair p : pairs) EXPECT_EQ(machine::sjis_to_codepoint(p.lead, p.trail), U'\uFFFD') << hex(bytes({p.lead, p.trail}));
+    for (Pair p : pairs)
+        EXPECT_EQ(machine::sjis_to_codepoint(p.lead, p.trail), U'\uFFFD') << hex(bytes({p.lead, p.trail}));
 }
 
 // Every code, and every code point, as iconv has them.
@@ -190,13 +195,25 @@ TEST(SjisText, TextDropsWhatShiftJisCannotWrite) {
     const Case cases[] = {
         {"a🍣b", "ab"},
         {"\xE8\x82\xA5\xF0\x9F\x8D\xA3\xE6\xBA\x80", bytes({0x94, 0xEC, 0x96, 0x9E})},  // 肥🍣満
-        {"a\xFF" "b", "ab"},              // no UTF-8 byte
-        {"a\x82" "b", "ab"},              // continuation without a start
-        {"\xC0\xAF" "x", "x"},            // overlong '/'
-        {"\xED\xA0\x80" "x", "x"},        // a surrogate
-        {"\xF4\x90\x80\x80" "x", "x"},    // beyond U+10FFFF
-        {"x\xE8\x82", "x"},               // cut short at the end
-        {"\xE8\x82" "x", "x"},            // cut short before ASCII
+        {"a\xFF"
+         "b",
+         "ab"},  // no UTF-8 byte
+        {"a\x82"
+         "b",
+         "ab"},  // continuation without a start
+        {"\xC0\xAF"
+         "x",
+         "x"},  // overlong '/'
+        {"\xED\xA0\x80"
+         "x",
+         "x"},  // a surrogate
+        {"\xF4\x90\x80\x80"
+         "x",
+         "x"},               // beyond U+10FFFF
+        {"x\xE8\x82", "x"},  // cut short at the end
+        {"\xE8\x82"
+         "x",
+         "x"},  // cut short before ASCII
     };
     for (const Case& c : cases) EXPECT_EQ(hex(machine::utf8_to_sjis(c.utf8)), hex(c.sjis)) << hex(c.utf8);
 }

@@ -32,17 +32,26 @@ TEST(ToneSynth, EachToneStartsHighAtItsSampleAndSilenceIsZero) {
     ToneSynth synth(rate, amp);
     synth.change(10, 12000);  // a period of 4 samples
     synth.change(30, 0);
-    synth.change(40, 6000);  // 8 samples
+    synth.change(40, 6000);   // 8 samples
     synth.change(48, 30000);  // above what the stream carries: not heard
     std::vector<std::int16_t> s(60);
     synth.render(s.data(), 25);
     synth.render(s.data() + 25, 35);  // across two device requests
     using R = std::vector<std::pair<int, int>>;
     EXPECT_EQ(runs(s, 0, 60), (R{{0, 10},
-                                 {amp, 2}, {-amp, 2}, {amp, 2}, {-amp, 2}, {amp, 2},
-                                 {-amp, 2}, {amp, 2}, {-amp, 2}, {amp, 2}, {-amp, 2},
+                                 {amp, 2},
+                                 {-amp, 2},
+                                 {amp, 2},
+                                 {-amp, 2},
+                                 {amp, 2},
+                                 {-amp, 2},
+                                 {amp, 2},
+                                 {-amp, 2},
+                                 {amp, 2},
+                                 {-amp, 2},
                                  {0, 10},
-                                 {amp, 4}, {-amp, 4},
+                                 {amp, 4},
+                                 {-amp, 4},
                                  {0, 12}}));
 }
 

@@ -3,9 +3,9 @@
 #include <curses.h>
 #include <gtest/gtest.h>
 
-#include "machine/keys.h"
 #include "host/terminal/term_keys.h"
 #include "host/terminal/terminal_host.h"
+#include "machine/keys.h"
 
 namespace {
 
@@ -18,10 +18,10 @@ TEST(TerminalKeys, KeyCodes) {
         std::uint16_t key;
     };
     const Case cases[] = {
-        {KEY_UP, keys::up},         {KEY_DOWN, keys::down},       {KEY_LEFT, keys::left},
-        {KEY_RIGHT, keys::right},   {KEY_ENTER, keys::ret},       {KEY_BACKSPACE, keys::bs},
-        {KEY_END, keys::help},      {KEY_F(1), keys::function(1)}, {KEY_F(10), keys::function(10)},
-        {KEY_C1, keys::keypad(1)},  {KEY_B2, keys::keypad(5)},    {KEY_A3, keys::keypad(9)},
+        {KEY_UP, keys::up},        {KEY_DOWN, keys::down},        {KEY_LEFT, keys::left},
+        {KEY_RIGHT, keys::right},  {KEY_ENTER, keys::ret},        {KEY_BACKSPACE, keys::bs},
+        {KEY_END, keys::help},     {KEY_F(1), keys::function(1)}, {KEY_F(10), keys::function(10)},
+        {KEY_C1, keys::keypad(1)}, {KEY_B2, keys::keypad(5)},     {KEY_A3, keys::keypad(9)},
     };
     const KeyDecoder d;
     for (const Case& c : cases) EXPECT_EQ(d.from_code(c.code), std::vector<std::uint16_t>{c.key}) << c.code;
@@ -48,15 +48,14 @@ TEST(TerminalKeys, Characters) {
         {U'q', {keys::value(0x10, 'q')}},
         {U'Q', {keys::value(0x10, 'Q')}},
         {U' ', {keys::space}},
-        {0x01, {}},                                  // ^A: no PC-98 key
+        {0x01, {}},                                             // ^A: no PC-98 key
         {U'あ', {keys::value(0, 0x82), keys::value(0, 0xA0)}},  // Shift JIS 82 A0
         {U'±', {keys::value(0, 0x81), keys::value(0, 0x7D)}},
-        {U'ｱ', {keys::value(0, 0xB1)}},              // half-width katakana: one byte
-        {U'😀', {}},                                  // not in CP932
+        {U'ｱ', {keys::value(0, 0xB1)}},  // half-width katakana: one byte
+        {U'😀', {}},                      // not in CP932
     };
     const KeyDecoder d;
-    for (const Case& c : cases)
-        EXPECT_EQ(d.from_char(c.ch), c.keys) << "U+" << std::hex << static_cast<unsigned>(c.ch);
+    for (const Case& c : cases) EXPECT_EQ(d.from_char(c.ch), c.keys) << "U+" << std::hex << static_cast<unsigned>(c.ch);
 }
 
 TEST(TerminalKeys, KeypadSequencesGiveKeypadKeysThroughTheirCodes) {
@@ -81,12 +80,9 @@ TEST(TerminalLocale, UnderCOrPosixTakesCUtf8OtherwiseKeepsUtf8OrStops) {
         LocaleStep step;
     };
     const Case cases[] = {
-        {"C", "ANSI_X3.4-1968", LocaleStep::use_c_utf8},
-        {"POSIX", "ANSI_X3.4-1968", LocaleStep::use_c_utf8},
-        {"C.UTF-8", "UTF-8", LocaleStep::keep},
-        {"ja_JP.UTF-8", "UTF-8", LocaleStep::keep},
-        {"ja_JP.eucJP", "EUC-JP", LocaleStep::stop},
-        {"en_US.ISO-8859-1", "ISO-8859-1", LocaleStep::stop},
+        {"C", "ANSI_X3.4-1968", LocaleStep::use_c_utf8}, {"POSIX", "ANSI_X3.4-1968", LocaleStep::use_c_utf8},
+        {"C.UTF-8", "UTF-8", LocaleStep::keep},          {"ja_JP.UTF-8", "UTF-8", LocaleStep::keep},
+        {"ja_JP.eucJP", "EUC-JP", LocaleStep::stop},     {"en_US.ISO-8859-1", "ISO-8859-1", LocaleStep::stop},
     };
     for (const Case& c : cases) EXPECT_EQ(host::terminal::locale_step(c.name, c.codeset), c.step) << c.name;
 }

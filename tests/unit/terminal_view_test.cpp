@@ -46,9 +46,9 @@ TEST(TerminalBraille, EachDotCoversItsFourByFourPixels) {
     };
     // Dots 1-3 and 7 down the left half, 4-6 and 8 down the right.
     const Case cases[] = {
-        {0, 0, 1, 1, 0x01},   {3, 3, 1, 1, 0x01},   {0, 4, 1, 1, 0x02},  {2, 11, 1, 1, 0x04},
-        {1, 12, 1, 1, 0x40},  {4, 0, 1, 1, 0x08},   {7, 7, 1, 1, 0x10},  {5, 8, 1, 1, 0x20},
-        {7, 15, 1, 1, 0x80},  {639, 399, 80, 25, 0x80}, {8, 16, 2, 2, 0x01},
+        {0, 0, 1, 1, 0x01},  {3, 3, 1, 1, 0x01},       {0, 4, 1, 1, 0x02},  {2, 11, 1, 1, 0x04},
+        {1, 12, 1, 1, 0x40}, {4, 0, 1, 1, 0x08},       {7, 7, 1, 1, 0x10},  {5, 8, 1, 1, 0x20},
+        {7, 15, 1, 1, 0x80}, {639, 399, 80, 25, 0x80}, {8, 16, 2, 2, 0x01},
     };
     for (const Case& c : cases) {
         machine::GraphicsPlane g;
@@ -116,9 +116,9 @@ TEST_F(TerminalView, TextColoursAsAnsiReverseAsBackground) {
         std::uint8_t fg, bg;
     };
     const Case cases[] = {
-        {0x0F, ansi::white, ansi::black},  {0x02, ansi::green, ansi::black}, {0x04, ansi::red, ansi::black},
-        {0x0E, ansi::yellow, ansi::black}, {0x09, ansi::blue, ansi::black},  {0x0B, ansi::cyan, ansi::black},
-        {0x203, ansi::black, ansi::cyan},  {0x204, ansi::black, ansi::red},  {0x20A, ansi::black, ansi::green},
+        {0x0F, ansi::white, ansi::black},   {0x02, ansi::green, ansi::black}, {0x04, ansi::red, ansi::black},
+        {0x0E, ansi::yellow, ansi::black},  {0x09, ansi::blue, ansi::black},  {0x0B, ansi::cyan, ansi::black},
+        {0x203, ansi::black, ansi::cyan},   {0x204, ansi::black, ansi::red},  {0x20A, ansi::black, ansi::green},
         {0x20E, ansi::black, ansi::yellow},
     };
     int col = 1;

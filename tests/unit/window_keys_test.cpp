@@ -1,13 +1,13 @@
 // The PC keyboard in the window as a PC-98 keyboard.
 #include <gtest/gtest.h>
 
-#include "machine/keys.h"
 #include "host/window/sdl_keys.h"
+#include "machine/keys.h"
 
 namespace {
 
-using host::window::KeyInput;
 using host::window::key_for;
+using host::window::KeyInput;
 namespace keys = machine::keys;
 
 SDL_Keysym press(SDL_Scancode sc, SDL_Keycode sym, Uint16 mod = KMOD_NONE) {
@@ -94,7 +94,8 @@ TEST(WindowKeys, ComposedTextComesAsShiftJisBytes) {
     EXPECT_EQ(keys::for_text("\xE6\x97\xA5\xE6\x9C\xAC"), (V{0x0093, 0x00FA, 0x0096, 0x007B}));
     EXPECT_EQ(keys::for_text("\xEF\xBD\xB1"), V{0x00B1});
     // é has no Shift JIS code and is dropped alone; ASCII goes by the layout.
-    EXPECT_EQ(keys::for_text("\xC3\xA9" "1\xE3\x80\x80"),
+    EXPECT_EQ(keys::for_text("\xC3\xA9"
+                             "1\xE3\x80\x80"),
               (V{*keys::for_char('1'), 0x0081, 0x0040}));
     // Not even after a key: a single non-ASCII character is the input method's.
     KeyInput in;

@@ -21,13 +21,11 @@ TEST(WindowScreen, ThePictureTakesTheLargestWholeScaleThatFitsCentred) {
         SDL_Rect want;
     };
     const Case cases[] = {
-        {640, 400, 400, {0, 0, 640, 400}},
-        {1280, 800, 400, {0, 0, 1280, 800}},
-        {1000, 700, 400, {180, 150, 640, 400}},    // scale 1, black all around
-        {1920, 1080, 400, {320, 140, 1280, 800}},  // full HD: 2, not 2.7
-        {2560, 1440, 480, {320, 0, 1920, 1440}},   // 4:3 at 3
-        {640, 480, 480, {0, 0, 640, 480}},
-        {320, 400, 400, {0, 100, 320, 200}},       // smaller than 1: in proportion
+        {640, 400, 400, {0, 0, 640, 400}},        {1280, 800, 400, {0, 0, 1280, 800}},
+        {1000, 700, 400, {180, 150, 640, 400}},                                         // scale 1, black all around
+        {1920, 1080, 400, {320, 140, 1280, 800}},                                       // full HD: 2, not 2.7
+        {2560, 1440, 480, {320, 0, 1920, 1440}},                                        // 4:3 at 3
+        {640, 480, 480, {0, 0, 640, 480}},        {320, 400, 400, {0, 100, 320, 200}},  // smaller than 1: in proportion
         {640, 100, 400, {240, 0, 160, 100}},
     };
     for (const Case& c : cases) {
@@ -106,7 +104,8 @@ TEST(WindowScreen, ScreenshotsAreNamedByTheTimeAndNeverOverwrite) {
     // Unwritable directory: an error, no file.
     EXPECT_EQ(host::window::save_screenshot(frame, dir + "/missing", t, error), "");
     EXPECT_NE(error.find("missing"), std::string::npos);
-    for (const char* n : {"himando-20231114-221320.png", "himando-20231114-221320-2.png", "himando-20231114-221320-3.png"})
+    for (const char* n :
+         {"himando-20231114-221320.png", "himando-20231114-221320-2.png", "himando-20231114-221320-3.png"})
         ::unlink((dir + "/" + n).c_str());
     ::rmdir(dir.c_str());
 }

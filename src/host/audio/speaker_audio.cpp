@@ -6,8 +6,8 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <string>
 #include <optional>
+#include <string>
 
 #include "host/report.h"
 #include "speaker_stream.h"

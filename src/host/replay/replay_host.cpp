@@ -52,7 +52,8 @@ public:
     // After the run: snapshots still due, and the final one.
     void finish(machine::Machine& m, const ProgramEnd& end) {
         const std::optional<int> status = end.exited ? std::optional<int>(end.status) : std::nullopt;
-        for (; next_untimed_ < untimed_.size(); ++next_untimed_) snap(m, {untimed_[next_untimed_].name, end.exited, status});
+        for (; next_untimed_ < untimed_.size(); ++next_untimed_)
+            snap(m, {untimed_[next_untimed_].name, end.exited, status});
         for (std::size_t i = next_timed_; i < timed_.size(); ++i)
             report("snapshot '" + timed_[i].name + "' at " + std::to_string(timed_[i].at_ms) +
                    " ms not taken: the run ended at " + std::to_string(m.now_ms()) + " ms");
@@ -112,7 +113,7 @@ bool read_script(const std::string& path, std::string& text) {
         text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
         return !std::cin.bad();
     }
-    struct stat st{};
+    struct stat st {};
     if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
         errno = EISDIR;
         return false;

@@ -16,9 +16,9 @@ struct Token {
     int line;
     int column;
     bool quoted;
-    bool closed;                // a quoted token found its closing quote
-    std::vector<int> columns;   // of each byte of a quoted token's text
-    std::string raw;            // the token as it stands in the script
+    bool closed;               // a quoted token found its closing quote
+    std::vector<int> columns;  // of each byte of a quoted token's text
+    std::string raw;           // the token as it stands in the script
 };
 
 class Lexer {
@@ -163,8 +163,8 @@ std::optional<Script> parse_script(const std::string& text, const std::string& s
                 return fail(name ? *name : t, "snap needs a NAME of letters, digits, '_' and '-'");
             // An "@MS" right after the name makes it a timed snapshot.
             Lexer peek = lex;
-            if (auto maybe_at = peek.next(); maybe_at && !maybe_at->quoted && !maybe_at->text.empty() &&
-                                             maybe_at->text[0] == '@') {
+            if (auto maybe_at = peek.next();
+                maybe_at && !maybe_at->quoted && !maybe_at->text.empty() && maybe_at->text[0] == '@') {
                 const auto ms = at_time(maybe_at->text);
                 if (!ms) return fail(*maybe_at, "snap time '" + maybe_at->text + "' is not @MILLISECONDS");
                 lex = peek;

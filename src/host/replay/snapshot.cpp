@@ -36,7 +36,9 @@ void append_json_string(std::string& out, const std::string& s) {
     out += '"';
 }
 
-const char* boolean(bool b) { return b ? "true" : "false"; }
+const char* boolean(bool b) {
+    return b ? "true" : "false";
+}
 
 }  // namespace
 
@@ -103,9 +105,8 @@ std::string snapshot_json(const machine::Machine& m, const std::vector<machine::
     return out;
 }
 
-bool write_snapshot(const machine::Machine& m, const std::vector<machine::ToneChange>& tones,
-                    const SnapshotInfo& info, const std::string& dir,
-                    std::string& error) {
+bool write_snapshot(const machine::Machine& m, const std::vector<machine::ToneChange>& tones, const SnapshotInfo& info,
+                    const std::string& dir, std::string& error) {
     const std::string base = dir + "/" + info.name;
     std::string why;
     const std::string json = snapshot_json(m, tones, info);

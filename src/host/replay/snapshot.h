@@ -20,8 +20,7 @@ std::string snapshot_json(const machine::Machine& m, const std::vector<machine::
                           const SnapshotInfo& info);
 
 // DIR/NAME.json, DIR/NAME.gfx.png and DIR/NAME.png; false with a message on failure.
-bool write_snapshot(const machine::Machine& m, const std::vector<machine::ToneChange>& tones,
-                    const SnapshotInfo& info, const std::string& dir,
-                    std::string& error);
+bool write_snapshot(const machine::Machine& m, const std::vector<machine::ToneChange>& tones, const SnapshotInfo& info,
+                    const std::string& dir, std::string& error);
 
 }  // namespace host::replay

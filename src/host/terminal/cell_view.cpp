@@ -14,11 +14,15 @@ constexpr std::uint8_t pc98_to_ansi[8] = {ansi::black, ansi::blue,    ansi::gree
 
 constexpr char32_t braille_blank = 0x2800;
 
-bool printable(char32_t ch) { return ch >= 0x20 && ch != 0x7F; }
+bool printable(char32_t ch) {
+    return ch >= 0x20 && ch != 0x7F;
+}
 
 }  // namespace
 
-std::uint8_t text_ansi(int colour) { return pc98_to_ansi[colour & 7]; }
+std::uint8_t text_ansi(int colour) {
+    return pc98_to_ansi[colour & 7];
+}
 
 std::uint8_t graphics_ansi(int colour, int colours) {
     colour &= 15;
@@ -26,13 +30,13 @@ std::uint8_t graphics_ansi(int colour, int colours) {
     return pc98_to_ansi[colour & 7];
 }
 
-int locale_width(char32_t ch) { return ::wcwidth(static_cast<wchar_t>(ch)); }
+int locale_width(char32_t ch) {
+    return ::wcwidth(static_cast<wchar_t>(ch));
+}
 
 Braille braille_at(const machine::GraphicsPlane& g, int col, int row) {
     // Dot k + 1 of a braille character lies at (x, y) of its 2 x 4 grid.
-    static constexpr struct {
-        int x, y;
-    } dot_at[8] = {{0, 0}, {0, 1}, {0, 2}, {1, 0}, {1, 1}, {1, 2}, {0, 3}, {1, 3}};
+    static constexpr struct { int x, y; } dot_at[8] = {{0, 0}, {0, 1}, {0, 2}, {1, 0}, {1, 1}, {1, 2}, {0, 3}, {1, 3}};
     const int left = 8 * (col - 1);
     const int top = 16 * (row - 1);
     int count[16] = {};
@@ -91,8 +95,9 @@ void compose(const machine::Machine& m, const ViewOptions& options, CellView& ou
             here = {ch, fg, bg, Place::single};
             if (ch == U' ' && !reverse && graphics) {
                 const Braille b = braille_at(m.graphics, col, row);
-                if (b.dots) here = {braille_blank + b.dots, graphics_ansi(b.colour, m.graphics.colours()), ansi::black,
-                                    Place::single};
+                if (b.dots)
+                    here = {braille_blank + b.dots, graphics_ansi(b.colour, m.graphics.colours()), ansi::black,
+                            Place::single};
             }
         }
     }

@@ -165,11 +165,13 @@ void CursesScreen::resized() {
     take_terminal();
 }
 
-bool CursesScreen::too_small() const { return LINES < rows || COLS < cols; }
+bool CursesScreen::too_small() const {
+    return LINES < rows || COLS < cols;
+}
 
 void CursesScreen::show_size_message() {
-    const std::string message = "himando needs a terminal of 80x25 or more; this one is " + std::to_string(COLS) +
-                                "x" + std::to_string(LINES) + ".";
+    const std::string message = "himando needs a terminal of 80x25 or more; this one is " + std::to_string(COLS) + "x" +
+                                std::to_string(LINES) + ".";
     werase(stdscr);
     mvwaddnstr(stdscr, 0, 0, message.c_str(), COLS);
     set_cursor(false);

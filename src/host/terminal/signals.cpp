@@ -20,7 +20,8 @@ bool installed[count];
 void on_signal(int sig) {
     const int saved = errno;
     const unsigned char b = static_cast<unsigned char>(sig);
-    if (write_fd >= 0) [[maybe_unused]] ssize_t n = ::write(write_fd, &b, 1);
+    if (write_fd >= 0) [[maybe_unused]]
+        ssize_t n = ::write(write_fd, &b, 1);
     errno = saved;
 }
 
@@ -53,8 +54,8 @@ SignalPipe::SignalPipe() {
         sigaction(caught[i], nullptr, &previous[i]);
         // A run started with hang-up or interrupt ignored (nohup, say) keeps them so.
         const bool ignored = previous[i].sa_handler == SIG_IGN;
-        installed[i] = !(ignored && (caught[i] == SIGINT || caught[i] == SIGHUP || caught[i] == SIGQUIT ||
-                                     caught[i] == SIGTERM));
+        installed[i] =
+            !(ignored && (caught[i] == SIGINT || caught[i] == SIGHUP || caught[i] == SIGQUIT || caught[i] == SIGTERM));
         if (installed[i]) install(i);
     }
 }

@@ -2,8 +2,8 @@
 
 #include <curses.h>
 
-#include "machine/keys.h"
 #include "machine/cp932.h"
+#include "machine/keys.h"
 
 namespace host::terminal {
 

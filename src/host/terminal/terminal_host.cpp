@@ -26,7 +26,9 @@ LocaleStep locale_step(std::string_view ctype_name, std::string_view codeset) {
 
 namespace {
 
-bool utf8_codeset() { return locale_step("", nl_langinfo(CODESET)) == LocaleStep::keep; }
+bool utf8_codeset() {
+    return locale_step("", nl_langinfo(CODESET)) == LocaleStep::keep;
+}
 
 // Wide characters need a UTF-8 locale; under C or POSIX curses would show
 // every other character as a blank.
@@ -40,8 +42,9 @@ bool use_utf8_locale(std::string& error) {
         for (const char* utf8 : {"C.UTF-8", "C.utf8"})
             if (std::setlocale(LC_ALL, utf8) && utf8_codeset()) return true;
         std::setlocale(LC_ALL, "");
-        error = "the terminal needs a UTF-8 locale and this system has no C.UTF-8: set LANG (or LC_ALL) to a "
-                "UTF-8 locale";
+        error =
+            "the terminal needs a UTF-8 locale and this system has no C.UTF-8: set LANG (or LC_ALL) to a "
+            "UTF-8 locale";
         return false;
     case LocaleStep::stop: break;
     }

@@ -12,7 +12,9 @@ namespace {
 constexpr auto blink_half = std::chrono::milliseconds(500);
 constexpr int title_bar_room = 48;  // pixels kept free for the window's decoration
 
-int logical_height(bool aspect_4_3) { return aspect_4_3 ? 480 : render::Frame::height; }
+int logical_height(bool aspect_4_3) {
+    return aspect_4_3 ? 480 : render::Frame::height;
+}
 
 }  // namespace
 
@@ -77,7 +79,8 @@ Screen::Screen(const ScreenOptions& options) : aspect_4_3_(options.aspect_4_3) {
     }
     Uint32 flags = SDL_WINDOW_RESIZABLE;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    window_ = SDL_CreateWindow("himando", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, lw * scale, lh * scale, flags);
+    window_ =
+        SDL_CreateWindow("himando", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, lw * scale, lh * scale, flags);
     if (!window_) {
         error_ = SDL_GetError();
         return;
@@ -102,7 +105,9 @@ Screen::~Screen() {
     if (window_) SDL_DestroyWindow(window_);
 }
 
-Uint32 Screen::window_id() const { return window_ ? SDL_GetWindowID(window_) : 0; }
+Uint32 Screen::window_id() const {
+    return window_ ? SDL_GetWindowID(window_) : 0;
+}
 
 bool Screen::create_textures() {
     if (stretch_) SDL_DestroyTexture(stretch_);

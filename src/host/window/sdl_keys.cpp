@@ -60,7 +60,8 @@ std::optional<std::uint16_t> key_for(const SDL_Keysym& key) {
     // shifts them (AZERTY) still types digits unshifted.
     if (key.scancode >= SDL_SCANCODE_1 && key.scancode <= SDL_SCANCODE_0) {
         if (shift) return std::nullopt;
-        const char digit = key.scancode == SDL_SCANCODE_0 ? '0' : static_cast<char>('1' + (key.scancode - SDL_SCANCODE_1));
+        const char digit =
+            key.scancode == SDL_SCANCODE_0 ? '0' : static_cast<char>('1' + (key.scancode - SDL_SCANCODE_1));
         return keys::for_char(digit);
     }
     if (key.sym >= SDLK_a && key.sym <= SDLK_z) {

@@ -169,7 +169,9 @@ bool fallback_driver(const char* name) {
 }
 
 // Whether SDL_VIDEODRIVER chooses the video driver (then any will do).
-bool driver_asked() { return std::getenv("SDL_VIDEODRIVER") != nullptr; }
+bool driver_asked() {
+    return std::getenv("SDL_VIDEODRIVER") != nullptr;
+}
 
 // Without a window system named in the environment there is nothing to try
 // (and the libraries' complaints are spared).
@@ -195,7 +197,8 @@ bool start_video(std::string& why) {
 #endif
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         why = SDL_GetError();
-        if (const char* display = std::getenv("DISPLAY"); display && !driver_asked()) why += std::string(" on DISPLAY=") + display;
+        if (const char* display = std::getenv("DISPLAY"); display && !driver_asked())
+            why += std::string(" on DISPLAY=") + display;
         return false;
     }
     if (!driver_asked() && fallback_driver(SDL_GetCurrentVideoDriver())) {
