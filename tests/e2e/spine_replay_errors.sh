@@ -6,6 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 exec python3 - <<'PY'
 import os
+import re
 from spine_lib import *
 
 work = tempdir()
@@ -75,7 +76,13 @@ equal((status, json.loads(out)["keys_read"]), (0, 2), "script from standard inpu
 # --help and --version.
 status, out, err = run(["--version"])
 equal(status, 0, "--version status")
-check(out.startswith("himando ") and out.count("\n") == 1, f"--version: one line, got {out!r}")
+# The version stands once, in the project's CMakeLists.txt; the licences follow it.
+cmake = open(os.path.join(os.environ["HIMANDO_SOURCE"], "CMakeLists.txt"), encoding="utf-8").read()
+version = re.search(r"project\(himando VERSION ([0-9.]+)", cmake).group(1)
+lines = out.splitlines()
+equal(lines[0] if lines else "", "himando " + version, "--version: name and the project's version")
+check(len(lines) == 2 and "MIT" in lines[1] and "Unifont" in lines[1] and "GPL-2+" in lines[1],
+      f"--version: the licences of the program and of its glyphs, got {out!r}")
 status, out, err = run(["--help"])
 check(status == 0 and "--replay SCRIPT" in out, "--help")
 finish()

@@ -17,6 +17,10 @@ for f in bin/himando share/man/man1/himando.1 share/applications/himando.desktop
 done
 [[ -x $prefix/bin/himando ]] || fail "bin/himando is not executable"
 "$prefix/bin/himando" --version | grep -q '^himando ' || fail "the installed himando does not run"
+# The manual page carries the program's own version.
+version=$("$prefix/bin/himando" --version | head -1)
+grep -q "^\.TH HIMANDO 1 \"[0-9-]*\" \"$version\"" "$prefix/share/man/man1/himando.1" ||
+    fail "the manual page does not name $version"
 
 # The desktop entry starts the installed program in its window, with the icon.
 desktop=$prefix/share/applications/himando.desktop
