@@ -1,8 +1,8 @@
 // Writes Shift JIS (CP932) in both directions as constexpr tables:
 //   make_cp932 OUTPUT_HEADER
 // Every code point and every Shift JIS code is put to the host's iconv one
-// at a time, so the tables hold exactly what iconv (and with it GCC's
-// -fexec-charset=CP932) does, and nothing is typed in by hand:
+// at a time, so the tables hold exactly what iconv does, and nothing is
+// typed in by hand:
 //   encode: each code point iconv turns into CP932, by code point, with its
 //           one- or two-byte code (a code below 0x100 is one byte);
 //   decode: each single byte and each lead/trail pair iconv turns into one
@@ -148,7 +148,7 @@ int main(int argc, char** argv) {
         }
     }
 
-    // ASCII stays ASCII, as the program's texts and GCC's exec-charset expect.
+    // ASCII stays ASCII, as the program's texts expect.
     for (char32_t c = 0; c < 0x80; ++c) {
         if (encode.size() < 0x80 || decode.size() < 0x80 || encode[c].cp != c || encode[c].code != c ||
             decode[c].code != c || decode[c].cp != c) {

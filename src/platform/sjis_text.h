@@ -19,7 +19,7 @@ namespace pc98 {
 // The literals must reach this header as UTF-8, not already converted by
 // the compiler's execution character set.
 static_assert(sizeof("\u3042") == 4 && static_cast<unsigned char>("\u3042"[0]) == 0xE3,
-              "_sjis literals need UTF-8 string literals: compile without -fexec-charset");
+              "_sjis literals need UTF-8 string literals: compile with a UTF-8 execution character set");
 
 // A string literal's bytes as a template argument.
 template <std::size_t N>

@@ -1,5 +1,5 @@
 // The Shift JIS literals and the machine's CP932 conversions, held against
-// the host's iconv (the conversion GCC's -fexec-charset=CP932 makes).
+// the host's iconv, which made the tables they are converted by.
 #include <gtest/gtest.h>
 #include <iconv.h>
 
@@ -194,26 +194,14 @@ TEST(SjisText, TextDropsWhatShiftJisCannotWrite) {
     };
     const Case cases[] = {
         {"a🍣b", "ab"},
-        {"\xE8\x82\xA5\xF0\x9F\x8D\xA3\xE6\xBA\x80", bytes({0x94, 0xEC, 0x96, 0x9E})},  // 肥🍣満
-        {"a\xFF"
-         "b",
-         "ab"},  // no UTF-8 byte
-        {"a\x82"
-         "b",
-         "ab"},  // continuation without a start
-        {"\xC0\xAF"
-         "x",
-         "x"},  // overlong '/'
-        {"\xED\xA0\x80"
-         "x",
-         "x"},  // a surrogate
-        {"\xF4\x90\x80\x80"
-         "x",
-         "x"},               // beyond U+10FFFF
-        {"x\xE8\x82", "x"},  // cut short at the end
-        {"\xE8\x82"
-         "x",
-         "x"},  // cut short before ASCII
+        {"肥🍣満", bytes({0x94, 0xEC, 0x96, 0x9E})},
+        {"x\xFFz", "xz"},            // no UTF-8 byte
+        {"x\x82z", "xz"},            // continuation without a start
+        {"\xC0\xAFz", "z"},          // overlong '/'
+        {"\xED\xA0\x80z", "z"},      // a surrogate
+        {"\xF4\x90\x80\x80z", "z"},  // beyond U+10FFFF
+        {"z\xE8\x82", "z"},          // cut short at the end
+        {"\xE8\x82z", "z"},          // cut short before ASCII
     };
     for (const Case& c : cases) EXPECT_EQ(hex(machine::utf8_to_sjis(c.utf8)), hex(c.sjis)) << hex(c.utf8);
 }
