@@ -385,4 +385,24 @@ TEST_F(Console, ExitUnwindsWithItsStatus) {
     }
 }
 
+// Outside any binding, an operation stops the process with a message rather
+// than acting on no machine; a binding's end restores the one before it.
+TEST(Unbound, AnOperationWithNoMachineStopsWithAMessage) {
+    EXPECT_DEATH(pc98::clrscr(), "no machine bound");
+    EXPECT_DEATH(pc98::delay(10), "no machine bound");
+}
+
+TEST(Unbound, BindingsNestAndRestore) {
+    machine::Machine outer_m, inner_m;
+    machine::KeyPump outer_p, inner_p;
+    pc98::Binding outer(outer_m, outer_p);
+    {
+        pc98::Binding inner(inner_m, inner_p);
+        pc98::gotoxy(5, 3);
+    }
+    pc98::gotoxy(7, 2);
+    EXPECT_EQ(inner_m.text.cursor_col(), 5);
+    EXPECT_EQ(outer_m.text.cursor_col(), 7);
+}
+
 }  // namespace
