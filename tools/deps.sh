@@ -11,6 +11,8 @@ packages=(
 if [[ "${1:-}" == "--test" ]]; then
   # the end-to-end tests drive the window under Xvfb and the terminal in tmux
   packages+=(tmux xvfb xauth xdotool imagemagick python3 clang-format)
+  # the manual page is checked by mandoc -Tlint and groff -ww
+  packages+=(mandoc groff-base)
 fi
 
 missing=()

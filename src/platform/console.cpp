@@ -95,12 +95,11 @@ int printf(const char* format, ...) {
 }
 
 int getch() {
-    for (;;) {
-        wait_for_key();
-        const std::uint16_t key = m().keyboard.pop();
-        // Keys without a character (the cursor keys, HELP, f-keys) give no byte.
-        if (key & 0xFF) return key & 0xFF;
-    }
+    wait_for_key();
+    // A key without a character (a cursor key, HELP, an f-key) gives its
+    // character code, 0: every key is one byte, so a wait for any key ends on
+    // it, and the entry field, which takes no byte 0, drops it.
+    return m().keyboard.pop() & 0xFF;
 }
 
 std::uint16_t pc98key(int /*mode*/) {

@@ -33,7 +33,8 @@ int putch(int byte);
 // Plain output: the console's own attribute, not bound by the window.
 int printf(const char* format, ...);
 
-// Waits for a key with a character byte and gives that byte; no echo.
+// Waits for a key and gives its character byte (0 for a key without a
+// character); no echo.
 int getch();
 // Waits for a key and gives its whole value: key code x 256 + character.
 std::uint16_t pc98key(int mode);

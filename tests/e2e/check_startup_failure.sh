@@ -51,5 +51,12 @@ for options, message in cases:
     equal(final["graphics"]["open"], False, f"{what}: graphics plane")
     equal(final["sound"], menu["sound"], f"{what}: no farewell jingle")
     check(all("がんばって" not in r for r in final["text"]), f"{what}: no farewell box")
+
+# "Press any key": a key without a character ends it as well.
+for halt_key in ["UP", "F1", "HELP"]:
+    status, snaps = replay(f"1 {halt_key} 2 RET snap after\n", "--driver-error", "-3")
+    equal(status, 1, f"{halt_key} at the prompt: exit status")
+    equal(snaps["final"]["keys_read"], 2, f"{halt_key} at the prompt: keys taken")
+    equal(snaps["final"]["state"], "exited", f"{halt_key} at the prompt: state")
 finish()
 PY

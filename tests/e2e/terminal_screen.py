@@ -9,7 +9,8 @@ show what the machine holds: the character in its own column (a full-width
 character two columns; one that tmux shows one column wide followed by a
 blank), in the eight ANSI colours (reverse as a coloured background), and in
 blank cells the graphics plane as braille: a dot for each 4 x 4 pixels
-holding any colour, in the colour most frequent among the lit pixels.
+holding any colour, in the colour most frequent among the lit pixels, a
+marker's (red, yellow, green) before the others.
 With --cursor (tmux's #{cursor_x},#{cursor_y},#{cursor_flag}) the pane's
 cursor must be shown where the machine shows it, or be hidden with it.
 Exit status 0 when all match, else 1 with the differences listed.
@@ -81,7 +82,10 @@ def parse_pane(text):
     return rows
 
 
-def braille(pixels, col, row):
+MARKER_HUES = (1, 2, 3)  # ANSI red, green, yellow: the rating colours
+
+
+def braille(pixels, col, row, colours=16):
     """(dots, colour number) of one text cell's 8 x 16 pixels."""
     dot_at = [(0, 0), (0, 1), (0, 2), (1, 0), (1, 1), (1, 2), (0, 3), (1, 3)]
     left, top = 8 * (col - 1), 16 * (row - 1)
@@ -96,9 +100,12 @@ def braille(pixels, col, row):
                     count[p & 15] += 1
         if lit:
             dots |= 1 << k
+    def rank(c):
+        return (graphics_ansi(c, colours) in MARKER_HUES, count[c])
+
     colour = 0
     for c in range(1, 16):
-        if count[c] > count[colour]:
+        if count[c] and (colour == 0 or rank(c) > rank(colour)):
             colour = c
     return dots, colour
 
@@ -133,7 +140,7 @@ def expected_cells(snap, pixels, graphics, colours):
                 ch = " "
             cells[c + 1] = (ch, fg, bg, False)
             if ch == " " and not reverse and graphics:
-                dots, gc = braille(pixels, c + 1, r + 1)
+                dots, gc = braille(pixels, c + 1, r + 1, colours)
                 if dots:
                     cells[c + 1] = (chr(0x2800 + dots), graphics_ansi(gc, colours), 0, True)
             c += 1

@@ -12,10 +12,18 @@ trap 'rm -rf "$prefix"' EXIT
 
 cmake --install "$build" --prefix "$prefix" >/dev/null || fail "cmake --install failed"
 for f in bin/himando share/man/man1/himando.1 share/applications/himando.desktop \
-    share/icons/hicolor/64x64/apps/himando.png share/icons/hicolor/scalable/apps/himando.svg; do
+    share/icons/hicolor/64x64/apps/himando.png share/icons/hicolor/scalable/apps/himando.svg \
+    share/doc/himando/replay.md share/doc/himando/LICENSE share/doc/himando/NOTICE; do
     [[ -f $prefix/$f ]] || fail "$f is not installed"
 done
 [[ -x $prefix/bin/himando ]] || fail "bin/himando is not executable"
+# The installed program is stripped: no symbol table, no debugging sections.
+if readelf -S "$prefix/bin/himando" | grep -Eq '\.symtab|\.debug_'; then
+    fail "bin/himando is not stripped"
+fi
+# The manual page points to the replay documentation where it is installed.
+grep -q 'share/doc/himando/replay\.md' "$prefix/share/man/man1/himando.1" ||
+    fail "the manual page does not point to the installed replay.md"
 "$prefix/bin/himando" --version | grep -q '^himando ' || fail "the installed himando does not run"
 # The manual page carries the program's own version.
 version=$("$prefix/bin/himando" --version | head -1)

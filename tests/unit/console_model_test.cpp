@@ -321,11 +321,12 @@ TEST_F(Console, CursorShapeTextmodeAndTheFunctionKeyRow) {
     EXPECT_EQ(attr(3, 3), 0x0F);
 }
 
-TEST_F(Console, GetchSkipsKeysWithoutACharacterByteFromTheSameQueueAsPc98key) {
+TEST_F(Console, GetchGivesEveryKeysCharacterByteFromTheSameQueueAsPc98key) {
+    // DOWN, F1, HELP, RETURN, 1, UP, BS: a key without a character gives 0,
+    // one key a read.
     pump.replace({0x3D00, 0x6200, 0x3F00, 0x1C0D, 0x0131, 0x3A00, 0x0E08});
-    EXPECT_EQ(pc98::getch(), 0x0D);
-    EXPECT_EQ(m.keyboard.keys_read(), 4u);
-    EXPECT_EQ(pc98::getch(), '1');
+    for (const int want : {0x00, 0x00, 0x00, 0x0D, 0x31}) EXPECT_EQ(pc98::getch(), want);
+    EXPECT_EQ(m.keyboard.keys_read(), 5u);
     EXPECT_EQ(pc98::pc98key(0), 0x3A00);  // the whole value
     EXPECT_EQ(pc98::getch(), 0x08);
     EXPECT_EQ(m.keyboard.keys_read(), 7u);

@@ -101,4 +101,71 @@ TEST(Options, UsageErrorsAreOneLine) {
     EXPECT_EQ(parse({"--bogus"}).error, "unknown option '--bogus'");
 }
 
+// What each mistake is called, word for word.
+TEST(Options, EachMistakeIsNamed) {
+    const struct {
+        std::vector<std::string> args;
+        const char* error;
+    } cases[] = {
+        {{"--bogus=3"}, "unknown option '--bogus'"},
+        {{"-x"}, "unknown option '-x'"},
+        {{"stray"}, "unexpected argument 'stray'"},
+        {{"--tty", "stray"}, "unexpected argument 'stray'"},
+        {{"--", "--tty"}, "unexpected argument '--tty'"},  // -- ends the options
+        {{"--tty=yes"}, "--tty takes no value"},
+        {{"--help=x"}, "--help takes no value"},
+        {{"--version=1"}, "--version takes no value"},
+        {{"--replay"}, "--replay needs a SCRIPT (a file, or - for standard input)"},
+        {{"--colours", "12"}, "--colors takes 16 or 8"},
+        // The program reads a graphics result as a 16-bit signed number.
+        {{"--driver-error=-32769"}, "--driver-error takes a negative CODE, -32768 to -1"},
+        {{"--driver-error", "1"}, "--driver-error takes a negative CODE, -32768 to -1"},
+        {{"--graphics-error=65536"}, "--graphics-error takes a CODE other than 0, -32768 to 32767"},
+        {{"--graphics-error", "32768"}, "--graphics-error takes a CODE other than 0, -32768 to 32767"},
+        {{"--graphics-error", "-32769"}, "--graphics-error takes a CODE other than 0, -32768 to 32767"},
+        {{"--scale=99999999999"}, "--scale takes a whole number from 1 to 16"},
+    };
+    for (const auto& c : cases) {
+        const auto r = parse(c.args);
+        EXPECT_EQ(r.action, Action::error) << c.args.front();
+        EXPECT_EQ(r.error, c.error) << c.args.front();
+    }
+}
+
+TEST(Options, EdgesOfTheRangesAndTheOtherSpellings) {
+    const auto low = parse({"--driver-error", "-32768", "--graphics-error=32767", "--colours=8", "--scale=16", "--"});
+    ASSERT_EQ(low.action, Action::run) << low.error;
+    EXPECT_EQ(low.options.faults.driver_error, -32768);
+    EXPECT_EQ(low.options.faults.graphics_error, 32767);
+    EXPECT_EQ(low.options.machine.colours, 8);
+    EXPECT_EQ(low.options.scale, 16);
+
+    const auto high = parse({"--driver-error=-1", "--graphics-error", "-32768", "--aspect=16:10"});
+    ASSERT_EQ(high.action, Action::run) << high.error;
+    EXPECT_EQ(high.options.faults.driver_error, -1);
+    EXPECT_EQ(high.options.faults.graphics_error, -32768);
+    EXPECT_FALSE(high.options.aspect_4_3);
+}
+
+TEST(Options, HelpShowsEveryRangeInAlignedColumns) {
+    const std::string help = host::usage_text();
+    for (const char* shown : {"--scale N", "1-16", "--aspect 4:3|16:10", "--colors 16|8", "--colours", "-32768 to -1",
+                              "-32768 to 32767", "for testing"})
+        EXPECT_NE(help.find(shown), std::string::npos) << shown;
+    // Every option's description, and every continued line, starts in one column.
+    std::size_t column = 0;
+    std::size_t start = 0;
+    while (start < help.size()) {
+        const std::size_t end = help.find('\n', start);
+        const std::string line = help.substr(start, end - start);
+        start = end + 1;
+        EXPECT_LE(line.size(), 80u) << line;
+        if (line.rfind("  ", 0) != 0) continue;
+        const std::size_t gap = line.find("  ", 2);
+        const std::size_t text = line.find_first_not_of(' ', line[2] == ' ' ? 0 : gap);
+        if (column == 0) column = text;
+        EXPECT_EQ(text, column) << line;
+    }
+}
+
 }  // namespace

@@ -4,7 +4,9 @@
 
 #include <string>
 
+#include "check/check.h"
 #include "host/terminal/cell_view.h"
+#include "machine/keys.h"
 #include "machine_harness.h"
 
 namespace {
@@ -164,6 +166,62 @@ TEST_F(TerminalView, ControlBytesShowAsBlanks) {
     m.text.write_attributed(0x01);
     build();
     EXPECT_EQ(view.at(1, 1).ch, U' ');
+}
+
+// The check screen after a height and a weight: every cell that holds pixels
+// of a marker shows braille in the marker's colour, however many pixels of
+// frames and limit lines share it.
+struct TerminalMarkers : test::MachineTest {
+    struct Seen {
+        int cells = 0;    // cells holding the marker's pixels
+        int crowded = 0;  // of them, where other colours outnumber it
+    };
+
+    void enter(const std::string& height, const std::string& weight) {
+        pump.type("1" + height).press(machine::keys::ret).type("2" + weight).press(machine::keys::ret);
+        EXPECT_THROW(himando::check_main(), machine::HostStop);  // waits for more
+    }
+
+    // The chart cells (left of the help panel) holding pixels of this colour.
+    Seen expect_marker(int colour, std::uint8_t hue) {
+        CellView view;
+        compose(m, ViewOptions{true, narrow_ambiguous}, view);
+        Seen seen;
+        for (int row = 14; row <= 25; ++row) {
+            for (int col = 1; col <= 53; ++col) {
+                int mine = 0, others = 0;
+                for (int y = 16 * (row - 1); y < 16 * row; ++y)
+                    for (int x = 8 * (col - 1); x < 8 * col; ++x) {
+                        const int p = m.graphics.pixel(x, y);
+                        if (p == colour)
+                            ++mine;
+                        else if (p != 0)
+                            ++others;
+                    }
+                if (mine == 0) continue;
+                ++seen.cells;
+                if (others > mine) ++seen.crowded;
+                const TermCell& t = view.at(col, row);
+                EXPECT_EQ(t.fg, hue) << "cell " << col << "," << row;
+                EXPECT_EQ(t.ch, char32_t(0x2800 + braille_at(m.graphics, col, row).dots)) << col << "," << row;
+            }
+        }
+        return seen;
+    }
+};
+
+TEST_F(TerminalMarkers, AMarkerShowsInItsColourOnTheLimitLinesAndAwayFromThem) {
+    enter("170", "65");  // both "very nice", each on its chart's limit lines
+    const Seen on_lines = expect_marker(2, ansi::green);
+    EXPECT_GE(on_lines.cells, 4);    // two circles, each over at least two cells
+    EXPECT_GE(on_lines.crowded, 1);  // the lines outnumber a marker somewhere
+}
+
+TEST_F(TerminalMarkers, AwayFromTheLinesAMarkerKeepsItsColourAndShape) {
+    enter("190", "30");  // far too light by both methods: red, below every line
+    const Seen alone = expect_marker(4, ansi::red);
+    EXPECT_GE(alone.cells, 4);
+    EXPECT_EQ(alone.crowded, 0);
 }
 
 }  // namespace

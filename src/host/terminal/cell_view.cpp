@@ -14,6 +14,10 @@ constexpr std::uint8_t pc98_to_ansi[8] = {ansi::black, ansi::blue,    ansi::gree
 
 constexpr char32_t braille_blank = 0x2800;
 
+bool is_marker_hue(std::uint8_t hue) {
+    return hue == ansi::red || hue == ansi::yellow || hue == ansi::green;
+}
+
 bool printable(char32_t ch) {
     return ch >= 0x20 && ch != 0x7F;
 }
@@ -53,8 +57,19 @@ Braille braille_at(const machine::GraphicsPlane& g, int col, int row) {
         }
         if (lit) b.dots = static_cast<std::uint8_t>(b.dots | 1u << k);
     }
+    // The most frequent colour, but a marker's hue before any other: the
+    // markers are 5 x 5 circles in the rating colours (red, yellow, green)
+    // and the frames and limit lines through their cells, cyan and magenta,
+    // often outnumber them.
+    const int colours = g.colours();
+    auto ranks_before = [&](int c, int best) {
+        const bool marker = is_marker_hue(graphics_ansi(c, colours));
+        const bool best_marker = best != 0 && is_marker_hue(graphics_ansi(best, colours));
+        if (marker != best_marker) return marker;
+        return count[c] > count[best];
+    };
     for (int c = 1; c < 16; ++c)
-        if (count[c] > count[b.colour]) b.colour = c;
+        if (count[c] > 0 && ranks_before(c, b.colour)) b.colour = c;
     return b;
 }
 

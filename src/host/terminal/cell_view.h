@@ -71,7 +71,8 @@ private:
 // The braille dots of one text cell's pixels: bit k is braille dot k + 1.
 struct Braille {
     std::uint8_t dots = 0;
-    int colour = 0;  // the most frequent colour among the lit pixels
+    int colour = 0;  // the most frequent colour among the lit pixels, a
+                     // marker's colour (red, yellow, green) before others
 };
 Braille braille_at(const machine::GraphicsPlane& g, int col, int row);
 

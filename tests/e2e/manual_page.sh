@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# The manual page as built: mandoc and groff find nothing to warn about, its
+# date is a full date, and it says what a user needs (the terminal host, every
+# exit status, where the replay documentation is installed).
+set -uo pipefail
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+page=$HIMANDO_BUILD/generated/himando.1
+[[ -f $page ]] || fail "no manual page at $page"
+
+out=$(mandoc -Tlint -W all "$page" 2>&1) || fail "mandoc -Tlint: $out"
+[[ -z $out ]] || fail "mandoc -Tlint: $out"
+out=$(groff -t -man -Tutf8 -ww "$page" 2>&1 >/dev/null)
+[[ -z $out ]] || fail "groff -ww: $out"
+grep -Eq '^\.TH HIMANDO 1 "[0-9]{4}-[0-9]{2}-[0-9]{2}" ' "$page" || fail "the .TH date is not a full date"
+
+text=$(groff -t -man -Tutf8 -rLL=2000n -rHY=0 -P-cbou "$page" 2>/dev/null | tr -s " ")
+# Each line a phrase the rendered page must hold.
+while IFS= read -r phrase; do
+    [[ -z $phrase ]] && continue
+    grep -qF -- "$phrase" <<<"$text" || fail "the manual page does not say: $phrase"
+done <<'PHRASES'
+80×25
+C.UTF-8
+25 ms
+fg
+129 for SIGHUP
+130 for SIGINT
+131 for SIGQUIT
+143 for SIGTERM
+share/doc/himando/replay.md
+--driver-error code
+-32768 to -1
+--colours
+PHRASES
+for status in 0 1 2 3 '128[+]n'; do
+    grep -Eq "^ +$status( |$)" <<<"$text" || fail "the manual page lists no exit status $status"
+done
+grep -q 'in the source' <<<"$text" && fail "the manual page still points to the source"
+echo "PASS"
