@@ -27,6 +27,7 @@ std::string usage_text() {
            "  --tty               run in the terminal\n"
            "  --replay SCRIPT     run headless from a key script (- for standard input)\n"
            "  --out DIR           with --replay: write snapshots into DIR\n"
+           "  --wav FILE          with --replay: record the speaker into FILE (WAV)\n"
            "\n"
            "The machine:\n"
            "  --colors 16|8       graphics with or without the 16-colour option\n"
@@ -96,6 +97,9 @@ ParseResult parse_options(int argc, char** argv) {
         } else if (arg == "--out") {
             if (!take(v) || v.empty()) return fail("--out needs a DIR");
             o.out_dir = std::string(v);
+        } else if (arg == "--wav") {
+            if (!take(v) || v.empty()) return fail("--wav needs a FILE");
+            o.wav = std::string(v);
         } else if (arg == "--colors" || arg == "--colours") {
             int n = 0;
             if (!take(v) || !parse_int(v, n) || (n != 16 && n != 8)) return fail("--colors takes 16 or 8");
@@ -141,6 +145,7 @@ ParseResult parse_options(int argc, char** argv) {
         }
     }
     if (o.out_dir && o.host != HostKind::replay) return fail("--out goes with --replay");
+    if (o.wav && o.host != HostKind::replay) return fail("--wav goes with --replay");
     return r;
 }
 
