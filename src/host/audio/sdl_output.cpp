@@ -76,6 +76,9 @@ bool SdlOutput::open(SpeakerStream& stream, std::string& why) {
     }
     quiet.reset();
     device_ = device;
+    // The device's period, as SDL asks our callback for it (the disk driver
+    // and ALSA give what we asked; another may not).
+    stream.set_period(have.samples);
     SDL_PauseAudioDevice(device, 0);
     return true;
 }

@@ -44,6 +44,11 @@ void SpeakerStream::restart(Clock::time_point now) {
     quiet_since_ = now;
 }
 
+void SpeakerStream::set_period(int samples) {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    margin_ = std::max(margin_, samples);
+}
+
 std::int64_t SpeakerStream::placed_from_now(std::uint64_t ms, Clock::time_point now) const {
     // Where the device stands now, reckoned from its last request; its next
     // request starts at filled_to_ whatever it is, so no further than one

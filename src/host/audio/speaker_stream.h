@@ -83,6 +83,9 @@ public:
     // The device was (re)opened at now: the stream starts again at sample 0,
     // silent, and the next tone begins a sequence.
     void restart(Clock::time_point now);
+    // The device asks for samples in requests of this many: a change is
+    // placed at least that far past its next request.
+    void set_period(int samples);
 
     // Program's thread: the speaker changed to hz at machine time ms, the call
     // being made at now.
