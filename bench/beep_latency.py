@@ -94,10 +94,17 @@ def task_names(pid):
     return names
 
 
-def switches(pid):
+AUDIO = ("SDLAudio", "SDLHotplug", "himando-audio")
+
+
+def switches(pid, only_audio=False):
+    """Context switches so far of the process's threads (or its audio threads)."""
     total = 0
     for tid in os.listdir(f"/proc/{pid}/task"):
         try:
+            with open(f"/proc/{pid}/task/{tid}/comm") as f:
+                if only_audio and not f.read().strip().startswith(AUDIO):
+                    continue
             with open(f"/proc/{pid}/task/{tid}/status") as f:
                 for line in f:
                     if line.startswith(("voluntary_ctxt_switches", "nonvoluntary_ctxt_switches")):
@@ -108,7 +115,7 @@ def switches(pid):
 
 
 def audio_threads(pid):
-    return [n for n in task_names(pid) if n.startswith(("SDLAudio", "SDLHotplug", "himando-audio"))]
+    return [n for n in task_names(pid) if n.startswith(AUDIO)]
 
 
 def main(argv):
@@ -153,9 +160,10 @@ def main(argv):
             raise SystemExit("himando did not start")
         time.sleep(3.0)  # the title jingle, then the menu at rest
         threads = audio_threads(pid)
-        s0 = switches(pid)
+        s0, a0 = switches(pid), switches(pid, True)
         time.sleep(5.0)
         wakes = (switches(pid) - s0) / 5.0
+        audio_wakes = max(0, switches(pid, True) - a0) / 5.0
         send("1")
         time.sleep(0.5)
         lat = []
@@ -177,6 +185,7 @@ def main(argv):
             growth = statistics.median(lat[-third:]) - statistics.median(lat[:third])
             rows.append((f"{host}: key → beep, growth over {len(lat)} beeps", f"{growth:+.1f} ms"))
         rows.append((f"{host}: audio threads at the menu", f"{len(threads)}" + (f" ({', '.join(threads)})" if threads else "")))
+        rows.append((f"{host}: audio threads' wake-ups at the menu", f"{audio_wakes:.1f} /s"))
         rows.append((f"{host}: whole process at the menu, wake-ups", f"{wakes:.1f} /s"))
     finally:
         if host == "terminal":
