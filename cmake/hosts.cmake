@@ -8,8 +8,11 @@ add_library(himando_hosts STATIC
   src/host/replay/replay_host.cpp
   src/host/replay/script.cpp
   src/host/replay/snapshot.cpp
+  src/host/audio/device_keeper.cpp
+  src/host/audio/sdl_output.cpp
   src/host/audio/speaker_audio.cpp
   src/host/audio/speaker_stream.cpp
+  src/host/audio/wav_recorder.cpp
   src/host/window/screen.cpp
   src/host/window/screenshot.cpp
   src/host/window/sdl_keys.cpp

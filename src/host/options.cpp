@@ -29,6 +29,7 @@ enum Id : int {
     opt_tty,
     opt_replay,
     opt_out,
+    opt_wav,
     opt_colors,
     opt_driver_error,
     opt_graphics_error,
@@ -47,6 +48,7 @@ const option long_options[] = {
     {"tty", no_argument, nullptr, opt_tty},
     {"replay", required_argument, nullptr, opt_replay},
     {"out", required_argument, nullptr, opt_out},
+    {"wav", required_argument, nullptr, opt_wav},
     {"colors", required_argument, nullptr, opt_colors},
     {"colours", required_argument, nullptr, opt_colors},
     {"driver-error", required_argument, nullptr, opt_driver_error},
@@ -64,6 +66,7 @@ std::string value_needed(int id) {
     switch (id) {
     case opt_replay: return "--replay needs a SCRIPT (a file, or - for standard input)";
     case opt_out: return "--out needs a DIR";
+    case opt_wav: return "--wav needs a FILE";
     case opt_colors: return "--colors takes 16 or 8";
     case opt_driver_error: return "--driver-error takes a negative CODE, -32768 to -1";
     case opt_graphics_error: return "--graphics-error takes a CODE other than 0, -32768 to 32767";
@@ -103,6 +106,7 @@ std::string usage_text() {
            "  --tty                  run in the terminal\n"
            "  --replay SCRIPT        run headless from a key script (- for standard input)\n"
            "  --out DIR              with --replay: write snapshots into DIR\n"
+           "  --wav FILE             with --replay: record the speaker into FILE (WAV)\n"
            "\n"
            "The machine:\n"
            "  --colors 16|8          graphics with or without the 16-colour option\n"
@@ -173,6 +177,10 @@ ParseResult parse_options(int argc, char** argv) {
             if (v.empty()) return fail(value_needed(id));
             o.out_dir = std::string(v);
             break;
+        case opt_wav:
+            if (v.empty()) return fail(value_needed(id));
+            o.wav = std::string(v);
+            break;
         case opt_colors: {
             int n = 0;
             if (!parse_int(v, n) || (n != 16 && n != 8)) return fail(value_needed(id));
@@ -220,6 +228,7 @@ ParseResult parse_options(int argc, char** argv) {
     // Anything after "--" is no option either.
     if (optind < argc) return fail("unexpected argument '" + std::string(argv[optind]) + "'");
     if (o.out_dir && o.host != HostKind::replay) return fail("--out goes with --replay");
+    if (o.wav && o.host != HostKind::replay) return fail("--wav goes with --replay");
     return r;
 }
 

@@ -18,6 +18,7 @@ struct Options {
     // replay
     std::string script;
     std::optional<std::string> out_dir;
+    std::optional<std::string> wav;  // the speaker recorded into this WAV file
     // window
     int scale = 0;  // 0: the largest that fits
     bool fullscreen = false;

@@ -29,6 +29,7 @@ public:
     }
     int hz() const { return hz_; }
     void set_listener(SpeakerListener* listener) { listener_ = listener; }
+    SpeakerListener* listener() const { return listener_; }
 
 private:
     int hz_ = 0;

@@ -1,26 +1,53 @@
 #!/usr/bin/env bash
-# The speaker through SDL's disk audio driver, in the window host: the rising
-# jingle, the error beep of a rejected height and the falling jingle, each
-# tone at its frequency, starting within one sample of its place (so each
-# 60 ms jingle tone lasts 60 ms to the sample), without gaps. Without an
-# audio device the run goes on silently, saying so in one line.
+# The speaker on a real-time audio device (SDL's disk driver, in the window
+# host): the rising jingle, the error beep of a rejected height and the
+# falling jingle, each tone at its frequency, starting within one sample of
+# its place (so each 60 ms jingle tone lasts 60 ms to the sample), without
+# gaps. At the menu, after the jingle, the device is closed: no audio thread
+# is left. Without an audio device the run goes on silently, saying so in
+# one line. (The exactness of the tones on the virtual clock: audio_wav.)
 set -uo pipefail
 source "$HIMANDO_SOURCE/tests/e2e/window_lib.bash"
+
+# The device is opened afresh for each sequence of tones, and the disk driver
+# starts its file again each time: it writes into a pipe that one reader
+# keeps open and copies out.
+mkfifo "$work/audio.raw"
+exec 3<>"$work/audio.raw"
+cat <&3 >"$work/speaker.raw" &
+reader_pid=$!
+
+audio_threads() {
+    local comm found=
+    for comm in /proc/"$himando_pid"/task/*/comm; do
+        [[ $(cat "$comm" 2>/dev/null) =~ ^(SDLAudio|SDLHotplug|himando-audio) ]] && found+=" $(cat "$comm")"
+    done
+    echo "$found"
+}
 
 replay 'snap menu'
 start_xvfb
 start_himando --window --scale 1
 await_frame menu
+# The jingle has ended; a moment later the device rests.
+for _ in $(seq 40); do
+    [[ -z $(audio_threads) ]] && break
+    sleep 0.05
+done
+[[ -z $(audio_threads) ]] || die "at the menu, audio threads are still there:$(audio_threads)"
 # Item 1, height 100 (rejected: the error beep), height 150, leave, item 2.
 xdotool key 1 Return 1 0 0 Return 1 5 0 Return 3 2
 wait_himando
 [[ $status -eq 0 ]] || die "himando ended with status $status; stderr: $(cat "$work/stderr")"
 grep -q . "$work/stderr" && die "unexpected words on standard error: $(cat "$work/stderr")"
+sleep 0.3
+kill "$reader_pid"
+exec 3>&-
 
 rising= falling=
 for ((f = 1000; f < 10000; f += 400)); do rising+="$f:60,"; done
 for ((f = 10000; f > 1000; f -= 400)); do falling+="$f:60,"; done
-python3 "$e2e/audio_tones.py" "$work/audio.raw" 48000 "${rising%,}" "500:50,0:20,800:50,0:20" "${falling%,}" ||
+python3 "$e2e/audio_tones.py" "$work/speaker.raw" 48000 "${rising%,}" "500:50,0:20,800:50,0:20" "${falling%,}" ||
     die "the speaker's recording is not what the program played"
 
 # Without a usable audio device: one line of ours, and the run goes on.
@@ -31,6 +58,7 @@ wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^himando$' | head -
 [[ -n $wid ]] || die "no window without an audio device; stderr: $(cat "$work/stderr")"
 xdotool windowfocus --sync "$wid"
 await_frame menu
+[[ -z $(audio_threads) ]] || die "running silent, audio threads are there:$(audio_threads)"
 xdotool key 2
 wait_himando
 [[ $status -eq 0 ]] || die "without an audio device himando ended with status $status"

@@ -3,8 +3,8 @@
 
 usage: audio_tones.py FILE RATE SEQUENCE...
 
-FILE holds signed 16-bit little-endian mono samples at RATE per second (what
-SDL's disk audio driver writes). Each SEQUENCE is a comma-separated list of
+FILE holds signed 16-bit little-endian mono samples at RATE per second: raw
+(what SDL's disk audio driver writes) or a WAV file (what --wav writes). Each SEQUENCE is a comma-separated list of
 HZ:MS pieces, HZ 0 being silence; the sequences are looked for one after the
 other, each beginning at the first sound after the previous one.
 
@@ -18,10 +18,14 @@ edges at its own frequency, and the sequence must end in silence.
 """
 import struct
 import sys
+import wave
 
 
 def load(path):
     data = open(path, "rb").read()
+    if data[:4] == b"RIFF":
+        with wave.open(path, "rb") as w:
+            data = w.readframes(w.getnframes())
     n = len(data) // 2
     return struct.unpack("<%dh" % n, data[: 2 * n])
 
@@ -76,7 +80,7 @@ class Checker:
         for k, (hz, ms) in enumerate(pieces):
             n = ms * self.rate // 1000
             name = "%s piece %d (%d Hz, %d ms) at sample %d" % (label, k + 1, hz, ms, pos)
-            if pos + n + 1 > len(s):
+            if pos + n > len(s):
                 self.fail("%s: the recording ends first" % name)
                 return len(s)
             if hz == 0:

@@ -66,18 +66,23 @@ TEST(ToneSynth, AChangeWhoseSampleHasPassedTakesEffectAtOnce) {
     EXPECT_EQ(s[12], -amp);
 }
 
-// A device asking for 480 samples every 10 ms on average, each request late
-// by up to 4 ms (as a real device's thread is), and a program whose calls
-// come at given moments; both on a clock of the test's own.
+// A device asking for 480 samples every 10 ms on average (stretched by
+// `slow`, a device clock that runs apart from the system's), each request
+// late by up to 4 ms (as a real device's thread is), and a program whose
+// calls come at given moments; both on a clock of the test's own.
+constexpr int margin = 384;
+
 struct DeviceRun {
     Clock::time_point start = Clock::time_point() + std::chrono::hours(1);
-    SpeakerStream stream{rate, 2400, start, amp};
+    SpeakerStream stream{rate, margin, start, amp};
     std::vector<std::int16_t> out;
     Clock::time_point device_from = start;  // the device's schedule begins here
+    double slow = 1.0;
     int requests = 0;
 
     Clock::time_point next_request() const {
-        return device_from + milliseconds(10) * (requests + 1) + microseconds((requests * 7919) % 4000);
+        const auto period = std::chrono::duration_cast<Clock::duration>(milliseconds(10) * slow);
+        return device_from + period * (requests + 1) + microseconds((requests * 7919) % 4000);
     }
     // The device keeps asking until time t.
     void device_until(Clock::time_point t) {
@@ -107,17 +112,18 @@ std::vector<std::size_t> sounding_edges(const std::vector<std::int16_t>& s) {
 TEST(SpeakerStream, JingleTonesLastTheirLengthToTheSampleWhateverTheCallsLateness) {
     DeviceRun run;
     // 23 tones of 60 ms after 1 s of silence; each call a little late, by
-    // varying amounts, as a busy program's are.
+    // varying amounts up to most of a buffer, as a busy program's are.
     std::uint64_t ms = 1000;
-    for (int f = 1000; f < 10000; f += 400, ms += 60) run.call(ms, f, static_cast<int>((ms * 7919) % 9000));
+    for (int f = 1000; f < 10000; f += 400, ms += 60) run.call(ms, f, static_cast<int>((ms * 7919) % 7000));
     run.call(ms, 0, 3000);
     run.device_until(run.start + milliseconds(ms + 200));
 
     const auto edges = sounding_edges(run.out);
     ASSERT_EQ(edges.size(), 2u);
     EXPECT_EQ(edges[1] - edges[0], 23u * 2880u);
-    // Placed the latency ahead of the device at the first call.
-    EXPECT_NEAR(static_cast<double>(edges[0]), 1000.0 * 48 + 2400, 480);
+    // The first tone goes into the device's next request after the call.
+    EXPECT_GE(edges[0], 1000u * 48 - 480);
+    EXPECT_LE(edges[0], 1000u * 48 + 480 + margin);
     // Each tone begins with a high half-wave exactly 2880 samples after the
     // one before: tone k's first sample is high and its edges follow its period.
     for (int k = 0; k < 23; ++k) {
@@ -153,7 +159,50 @@ TEST(SpeakerStream, TonesOfOneSequenceKeepTheirSpacingAndANewSequenceIsPlacedAfr
     // Placed from what the device plays now, not from the old reckoning
     // (which would put it 300 ms late in the device's samples).
     const std::size_t device_at_call = (3000 - 300) * 48;
-    EXPECT_NEAR(static_cast<double>(edges[4]), static_cast<double>(device_at_call + 2400), 480);
+    EXPECT_GE(edges[4], device_at_call - 480);
+    EXPECT_LE(edges[4], device_at_call + 480 + margin);
+}
+
+TEST(SpeakerStream, BeepAfterBeepOnASlowDeviceEachStartsWithinABufferOfItsCall) {
+    // A device clock 1 % slow (as SDL's disk writer is): a reckoning kept from
+    // the first beep would put each later one further behind.
+    DeviceRun run;
+    run.slow = 1.01;
+    std::vector<std::size_t> calls;
+    for (std::uint64_t ms = 500; ms < 10500; ms += 1000) {
+        run.call(ms, 500);
+        calls.push_back(run.out.size());  // where the device stands at the call
+        run.call(ms + 50, 0);
+        run.call(ms + 70, 800);
+        run.call(ms + 120, 0);
+    }
+    run.device_until(run.start + milliseconds(11000));
+    const auto edges = sounding_edges(run.out);
+    ASSERT_EQ(edges.size(), 4 * calls.size());
+    for (std::size_t b = 0; b < calls.size(); ++b) {
+        EXPECT_LE(edges[4 * b] - calls[b], 480u + margin) << "beep " << b;
+        EXPECT_EQ(edges[4 * b + 2] - edges[4 * b], 3360u) << "beep " << b;
+    }
+}
+
+TEST(SpeakerStream, ALateCallDelaysItsToneByWholeSamplesAndDropsNothing) {
+    DeviceRun run;
+    run.call(500, 500);
+    // The program's thread stalled: the end of the first tone and the start
+    // of the second come together, 50 ms late; both samples have gone.
+    run.call(550, 0, 50000);
+    run.call(570, 800, 30000);
+    run.call(620, 0);
+    run.device_until(run.start + milliseconds(900));
+
+    const auto edges = sounding_edges(run.out);
+    ASSERT_EQ(edges.size(), 4u);
+    // The first tone lasts on until the late call, the silence after it and
+    // the second tone keep their lengths.
+    EXPECT_GT(edges[1] - edges[0], 2400u);
+    EXPECT_LE(edges[1] - edges[0], 2400u + 50 * 48 + 480);
+    EXPECT_EQ(edges[2] - edges[1], 960u);
+    EXPECT_EQ(edges[3] - edges[2], 2400u);
 }
 
 TEST(SpeakerStream, SilenceBeforeAnyToneAndRepeatsChangeNothing) {
@@ -166,6 +215,33 @@ TEST(SpeakerStream, SilenceBeforeAnyToneAndRepeatsChangeNothing) {
     const auto edges = sounding_edges(run.out);
     ASSERT_EQ(edges.size(), 2u);
     EXPECT_EQ(edges[1] - edges[0], 60u * 48);
+}
+
+TEST(SpeakerStream, QuietSinceTheRequestThatEndedTheLastToneAndRestartBeginsAtSampleZero) {
+    DeviceRun run;
+    EXPECT_EQ(run.stream.quiet_since(), run.start);
+    run.call(100, 700);
+    EXPECT_FALSE(run.stream.quiet_since());
+    run.call(160, 0);
+    run.device_until(run.start + milliseconds(165));
+    EXPECT_FALSE(run.stream.quiet_since()) << "the end is still ahead of the device";
+    run.device_until(run.start + milliseconds(400));
+    const auto quiet = run.stream.quiet_since();
+    ASSERT_TRUE(quiet);
+    EXPECT_GT(*quiet, run.start + milliseconds(160));
+    EXPECT_LT(*quiet, run.start + milliseconds(160 + 30));
+
+    // The device closed and opened again at 2 s, the tone's call 3 ms late
+    // (the opening took that long): its first sample is in the first request.
+    const Clock::time_point reopened = run.start + milliseconds(2003);
+    run.stream.restart(reopened);
+    EXPECT_EQ(run.stream.quiet_since(), reopened);
+    run.stream.tone_changed(2000, 1000, reopened);
+    std::vector<std::int16_t> first(480);
+    run.stream.fill(first.data(), first.size(), reopened);
+    const auto edges = sounding_edges(first);
+    ASSERT_EQ(edges.size(), 1u);
+    EXPECT_EQ(edges[0], static_cast<std::size_t>(margin - 3 * 48));
 }
 
 }  // namespace

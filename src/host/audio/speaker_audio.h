@@ -13,19 +13,28 @@
 //      machine.speaker.set_listener(audio.get());
 // (host::RealtimeSession does this for the window and the terminal.)
 // It needs only SDL's audio subsystem, no video, and leaves SIGINT and
-// SIGTERM to the host (SDL installs no handlers of its own). The device plays
-// 48000 samples a second, signed 16-bit, one channel, and runs for the life
-// of the SpeakerAudio; destroying it lets the last tone changes play out
-// first (a jingle's end), at most about half a second.
+// SIGTERM to the host (SDL installs no handlers of its own).
+//
+// At rest it costs nothing: the device is open only while tones sound and a
+// quarter of a second after (device_keeper.h); a watcher thread of ours lives
+// as long as the device is open and looks at it four times a second. The
+// first tone after a rest opens the device again, its first sample in the
+// device's first buffer. Destroying the SpeakerAudio lets the last tones
+// play out first (a jingle's end), at most about half a second.
 #pragma once
 
 #include <chrono>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
+#include <thread>
 
 #include "machine/speaker.h"
 
 namespace host::audio {
 
+class AudioOutput;
+class DeviceKeeper;
 class SpeakerStream;
 
 class SpeakerAudio : public machine::SpeakerListener {
@@ -38,16 +47,27 @@ public:
 
     void tone_changed(const machine::ToneChange& change) override;
 
+    // Whether tones are heard: a device is open or opens at the next tone;
+    // false when muted or running silent.
+    bool can_sound() const;
+
     SpeakerAudio(const SpeakerAudio&) = delete;
     SpeakerAudio& operator=(const SpeakerAudio&) = delete;
     ~SpeakerAudio() override;
 
 private:
-    SpeakerAudio() = default;
+    SpeakerAudio();
+    // The watcher: closes the device once it has rested, then ends.
+    void watch(unsigned generation);
+    void start_watcher();
 
     std::unique_ptr<SpeakerStream> stream_;
-    unsigned device_ = 0;  // SDL_AudioDeviceID, 0 when silent
-    bool subsystem_ = false;
+    std::unique_ptr<AudioOutput> output_;
+    std::unique_ptr<DeviceKeeper> keeper_;  // null when muted
+    mutable std::mutex mutex_;              // over keeper_ and the device
+    std::condition_variable wake_;
+    unsigned generation_ = 0;  // a watcher ends when this moves on
+    std::thread watcher_;
 };
 
 }  // namespace host::audio

@@ -3,13 +3,21 @@
 // samples come out in the audio device's thread.
 //
 // Each tone change is placed at a sample position: machine time t is mapped
-// to base + t * rate / 1000, so that tones follow one another to the sample
-// (a 60 ms tone is exactly 60 ms of samples, with no gap before the next).
-// The base puts the change a fixed latency ahead of what the device is
-// playing at the moment of the call; it is set when a tone starts from
-// silence and kept for as long as tones follow one another, and set again
-// only when it has drifted by more than a few buffers (a device whose clock
-// runs apart from the system's, a device that stalled).
+// to base + t * rate / 1000, so that the tones of one sequence follow one
+// another to the sample (a 60 ms tone is exactly 60 ms of samples, with no gap
+// before the next). A sequence is a run of tones with less than
+// sequence_gap_ms of silence between them (a jingle, the two tones of the
+// error beep). At the start of each sequence the base is set afresh: the
+// first tone goes into the device's next request for samples, at the place
+// within it of the call's moment. So a tone from silence reaches the device
+// within one of its buffers, and a device whose clock runs apart from the
+// system's (or that stalled) costs no more than the length of one sequence's
+// drift.
+//
+// A change whose sample has already gone to the device (a program thread
+// late under load, a device running fast) is delayed to the next sample not
+// yet rendered, and the rest of its sequence with it: a tone is delayed or
+// shortened by whole samples, never dropped or doubled.
 #pragma once
 
 #include <chrono>
@@ -17,11 +25,13 @@
 #include <cstdint>
 #include <deque>
 #include <mutex>
+#include <optional>
 
 namespace host::audio {
 
 // A square wave at the sounding frequency: every tone starts at the start
-// of its high half-wave, silence is 0.
+// of its high half-wave, silence is 0. The device path and the replay host's
+// recording both sound the speaker through this.
 class ToneSynth {
 public:
     explicit ToneSynth(int rate, std::int16_t amplitude) : rate_(rate), amplitude_(amplitude) {}
@@ -35,6 +45,8 @@ public:
 
     // Position of the next sample to be rendered.
     std::int64_t position() const { return pos_; }
+    // The first position a new change may take without overtaking one given before.
+    std::int64_t next_free() const { return pending_.empty() ? pos_ : pending_.back().pos + 1; }
     bool silent_from_now_on() const { return hz_ == 0 && pending_.empty(); }
     bool has_pending() const { return !pending_.empty(); }
     // Frequency of the last change given (sounding or pending).
@@ -59,11 +71,21 @@ public:
 
     static constexpr int default_rate = 48000;
     static constexpr std::int16_t default_amplitude = 5000;  // of 32767
+    // Silence this long (machine time) or longer ends a sequence.
+    static constexpr std::uint64_t sequence_gap_ms = 50;
 
-    // run_start: the moment the machine clock read 0. latency_samples: how far
-    // ahead of the device a change is placed (more than one device buffer).
-    SpeakerStream(int rate, int latency_samples, Clock::time_point run_start,
+    // run_start: the moment the machine clock read 0. margin_samples: how far
+    // past the device's next request a change made on time is placed: how
+    // late a call of a sequence may come and still land on its sample.
+    SpeakerStream(int rate, int margin_samples, Clock::time_point run_start,
                   std::int16_t amplitude = default_amplitude);
+
+    // The device was (re)opened at now: the stream starts again at sample 0,
+    // silent, and the next tone begins a sequence.
+    void restart(Clock::time_point now);
+    // The device asks for samples in requests of this many: a change is
+    // placed at least that far past its next request.
+    void set_period(int samples);
 
     // Program's thread: the speaker changed to hz at machine time ms, the call
     // being made at now.
@@ -71,24 +93,30 @@ public:
     // Device's thread: the next n samples, asked for at now.
     void fill(std::int16_t* out, std::size_t n, Clock::time_point now);
 
-    // Whether every change given so far has been played out (rendered).
-    bool played_out();
+    // Since when the device has been given nothing but silence with no tone
+    // to come (the moment of the request that rendered the last tone's end,
+    // or of the restart); nothing while a tone sounds or is due.
+    std::optional<Clock::time_point> quiet_since();
 
 private:
     std::int64_t position_of(std::uint64_t ms) const { return base_ + static_cast<std::int64_t>(ms) * rate_ / 1000; }
-    // Where a change at machine time ms would go when placed from now.
+    // Where a change at machine time ms, made at now, lands in the device's samples.
     std::int64_t placed_from_now(std::uint64_t ms, Clock::time_point now) const;
 
     int rate_;
-    int latency_;
+    int margin_;
+    std::int16_t amplitude_;
     Clock::time_point run_start_;
     std::mutex mutex_;
     ToneSynth synth_;
     bool based_ = false;
     std::int64_t base_ = 0;
-    // The device's last request: the position it ended at, and when.
+    std::uint64_t last_ms_ = 0;  // machine time of the last change placed
+    // The device's last request: where it ended, how long it was, and when.
     std::int64_t filled_to_ = 0;
+    std::int64_t last_request_ = 0;
     Clock::time_point filled_at_;
+    std::optional<Clock::time_point> quiet_since_;
 };
 
 }  // namespace host::audio

@@ -12,6 +12,7 @@
 #include <iterator>
 #include <sstream>
 
+#include "host/audio/wav_recorder.h"
 #include "host/report.h"
 #include "host/run_program.h"
 #include "machine/key_pump.h"
@@ -108,6 +109,20 @@ private:
     std::size_t next_timed_ = 0;
 };
 
+// The speaker told to two listeners: the snapshots' log and the recording.
+class BothListeners : public machine::SpeakerListener {
+public:
+    BothListeners(machine::SpeakerListener* a, machine::SpeakerListener* b) : a_(a), b_(b) {}
+    void tone_changed(const machine::ToneChange& change) override {
+        if (a_) a_->tone_changed(change);
+        b_->tone_changed(change);
+    }
+
+private:
+    machine::SpeakerListener* a_;
+    machine::SpeakerListener* b_;
+};
+
 bool read_script(const std::string& path, std::string& text) {
     if (path == "-") {
         text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
@@ -162,11 +177,22 @@ int run_replay(const Options& options) {
         report(out_error);
         return 2;
     }
+    audio::WavRecorder wav;
+    if (options.wav && !wav.open(*options.wav, out_error)) {
+        report(out_error);
+        return 2;
+    }
     machine::Machine m(options.machine);
     ReplayPump pump(m, *script, options.out_dir);
+    BothListeners listeners(m.speaker.listener(), &wav);
+    if (options.wav) m.speaker.set_listener(&listeners);
     try {
         const ProgramEnd end = run_program(m, pump, options.faults);
         pump.finish(m, end);
+        if (options.wav && !wav.finish(m.now_ms(), out_error)) {
+            report(out_error);
+            return 2;
+        }
         return end.status;
     } catch (const SnapshotFailed& f) {
         report(f.message);

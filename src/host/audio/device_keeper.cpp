@@ -1,0 +1,77 @@
+#include "device_keeper.h"
+
+#include <utility>
+
+namespace host::audio {
+
+DeviceKeeper::DeviceKeeper(AudioOutput& output, SpeakerStream& stream, std::function<void(const std::string&)> say)
+    : output_(output), stream_(stream), say_(std::move(say)) {}
+
+void DeviceKeeper::start(Clock::time_point now) {
+    stream_.restart(now);
+    std::string why;
+    if (output_.open(stream_, why)) {
+        state_ = State::open;
+        return;
+    }
+    state_ = State::silent;
+    say_("no audio device (" + (why.empty() ? std::string("none found") : why) + "); running silent");
+}
+
+void DeviceKeeper::lose(const std::string& why, Clock::time_point now) {
+    output_.close();
+    state_ = State::lost;
+    last_try_ = now;
+    say_("audio device gone (" + why + "); running silent until one comes back");
+}
+
+bool DeviceKeeper::tone_changed(std::uint64_t ms, int hz, Clock::time_point now) {
+    if (state_ == State::silent) return false;
+    if (state_ == State::open && output_.lost()) {
+        lose("unplugged", now);
+        last_try_.reset();  // the default device may be another one already
+    }
+    bool opened = false;
+    const bool due = state_ == State::resting || (state_ == State::lost && (!last_try_ || now - *last_try_ >= retry));
+    if (hz > 0 && due) {
+        stream_.restart(now);
+        std::string why;
+        if (output_.open(stream_, why)) {
+            state_ = State::open;
+            opened = true;
+        } else if (state_ == State::resting) {
+            lose(why.empty() ? std::string("none found") : why, now);
+        } else {
+            last_try_ = now;
+        }
+    }
+    if (state_ == State::open) stream_.tone_changed(ms, hz, now);
+    return opened;
+}
+
+void DeviceKeeper::look(Clock::time_point now) {
+    if (state_ != State::open) return;
+    if (output_.lost()) {
+        lose("unplugged", now);
+        return;
+    }
+    const auto quiet = stream_.quiet_since();
+    if (quiet && now >= *quiet + hold) {
+        output_.close();
+        state_ = State::resting;
+    }
+}
+
+std::optional<DeviceKeeper::Clock::time_point> DeviceKeeper::next_look(Clock::time_point now) {
+    if (state_ != State::open) return std::nullopt;
+    const auto quiet = stream_.quiet_since();
+    // While tones sound, now and then (an unplugged device shows only then).
+    return quiet ? *quiet + hold : now + hold;
+}
+
+void DeviceKeeper::stop() {
+    if (state_ == State::open) output_.close();
+    if (state_ != State::silent) state_ = State::resting;
+}
+
+}  // namespace host::audio

@@ -1,0 +1,104 @@
+#include "wav_recorder.h"
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstring>
+
+namespace host::audio {
+
+namespace {
+
+constexpr int rate = SpeakerStream::default_rate;
+constexpr std::size_t header_bytes = 44;
+// A WAV file counts its bytes in 32 bits.
+constexpr std::int64_t max_samples = (0xFFFFFFFFLL - header_bytes) / 2;
+
+void put16(unsigned char* p, std::uint32_t v) {
+    p[0] = static_cast<unsigned char>(v);
+    p[1] = static_cast<unsigned char>(v >> 8);
+}
+void put32(unsigned char* p, std::uint32_t v) {
+    put16(p, v & 0xFFFF);
+    put16(p + 2, v >> 16);
+}
+
+std::array<unsigned char, header_bytes> header(std::int64_t samples) {
+    const auto data = static_cast<std::uint32_t>(samples * 2);
+    std::array<unsigned char, header_bytes> h{};
+    std::memcpy(&h[0], "RIFF", 4);
+    put32(&h[4], 36 + data);
+    std::memcpy(&h[8], "WAVEfmt ", 8);
+    put32(&h[16], 16);        // the fmt chunk's length
+    put16(&h[20], 1);         // PCM
+    put16(&h[22], 1);         // one channel
+    put32(&h[24], rate);      // samples a second
+    put32(&h[28], rate * 2);  // bytes a second
+    put16(&h[32], 2);         // bytes a sample
+    put16(&h[34], 16);        // bits a sample
+    std::memcpy(&h[36], "data", 4);
+    put32(&h[40], data);
+    return h;
+}
+
+}  // namespace
+
+WavRecorder::WavRecorder() : synth_(rate, SpeakerStream::default_amplitude) {}
+
+WavRecorder::~WavRecorder() {
+    if (file_) std::fclose(file_);
+}
+
+bool WavRecorder::open(const std::string& path, std::string& error) {
+    path_ = path;
+    file_ = std::fopen(path.c_str(), "wb");
+    if (!file_) {
+        error = "cannot write --wav file '" + path + "': " + std::strerror(errno);
+        return false;
+    }
+    const auto h = header(0);
+    if (std::fwrite(h.data(), 1, h.size(), file_) != h.size()) error_ = errno;
+    return true;
+}
+
+void WavRecorder::render_to(std::int64_t pos) {
+    pos = std::min(pos, max_samples);
+    std::array<std::int16_t, 4096> buf{};
+    std::array<unsigned char, 2 * 4096> bytes{};
+    while (written_ < pos) {
+        const auto n = static_cast<std::size_t>(std::min<std::int64_t>(pos - written_, buf.size()));
+        synth_.render(buf.data(), n);
+        for (std::size_t i = 0; i < n; ++i) put16(&bytes[2 * i], static_cast<std::uint16_t>(buf[i]));
+        if (file_ && !error_ && std::fwrite(bytes.data(), 2, n, file_) != n) error_ = errno ? errno : EIO;
+        written_ += static_cast<std::int64_t>(n);
+    }
+}
+
+void WavRecorder::tone_changed(const machine::ToneChange& change) {
+    const std::int64_t pos = static_cast<std::int64_t>(change.ms) * rate / 1000;
+    render_to(pos);
+    synth_.change(pos, change.hz);
+}
+
+bool WavRecorder::finish(std::uint64_t end_ms, std::string& error) {
+    if (!file_) return false;
+    const std::int64_t end = static_cast<std::int64_t>(end_ms) * rate / 1000;
+    render_to(std::max(end, written_));
+    const bool too_long = written_ >= max_samples;
+    const auto h = header(written_);
+    if (!error_ && (std::fseek(file_, 0, SEEK_SET) != 0 || std::fwrite(h.data(), 1, h.size(), file_) != h.size()))
+        error_ = errno ? errno : EIO;
+    if (std::fclose(file_) != 0 && !error_) error_ = errno ? errno : EIO;
+    file_ = nullptr;
+    if (error_) {
+        error = "cannot write --wav file '" + path_ + "': " + std::strerror(error_);
+        return false;
+    }
+    if (too_long) {
+        error = "--wav file '" + path_ + "': the run is longer than a WAV file holds";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace host::audio

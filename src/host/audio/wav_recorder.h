@@ -1,0 +1,41 @@
+// The speaker recorded on the machine's clock: machine time t ms is sample
+// t * 48 of a WAV file (48000 samples a second, signed 16-bit, one channel),
+// the tones made by the same ToneSynth as on the audio device. Samples are
+// written as the run goes, so a long run costs no memory; the header's
+// lengths are filled in at the end.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "machine/speaker.h"
+#include "speaker_stream.h"
+
+namespace host::audio {
+
+class WavRecorder : public machine::SpeakerListener {
+public:
+    WavRecorder();
+    WavRecorder(const WavRecorder&) = delete;
+    WavRecorder& operator=(const WavRecorder&) = delete;
+    ~WavRecorder() override;
+
+    // Creates (or truncates) path; false with a message naming it.
+    bool open(const std::string& path, std::string& error);
+    void tone_changed(const machine::ToneChange& change) override;
+    // The recording up to machine time end_ms, and the file closed; false
+    // with a message when any of it could not be written.
+    bool finish(std::uint64_t end_ms, std::string& error);
+
+private:
+    void render_to(std::int64_t pos);
+
+    std::string path_;
+    std::FILE* file_ = nullptr;
+    ToneSynth synth_;
+    std::int64_t written_ = 0;  // samples
+    int error_ = 0;             // errno of the first failed write
+};
+
+}  // namespace host::audio

@@ -1,0 +1,163 @@
+// When the audio device is open: at rest it is closed, the next tone opens
+// it again, an unplugged device turns the run silent with one line and the
+// default device is tried again until one opens. A fake device, a clock of
+// the test's own.
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "host/audio/device_keeper.h"
+
+namespace {
+
+using host::audio::AudioOutput;
+using host::audio::DeviceKeeper;
+using host::audio::SpeakerStream;
+using State = DeviceKeeper::State;
+using Clock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
+
+class FakeOutput : public AudioOutput {
+public:
+    std::deque<bool> opens;  // what the next opens give (then: true)
+    bool is_open = false;
+    bool gone = false;
+    int opened = 0;
+    int closed = 0;
+    SpeakerStream* stream = nullptr;
+
+    bool open(SpeakerStream& s, std::string& why) override {
+        const bool ok = opens.empty() || opens.front();
+        if (!opens.empty()) opens.pop_front();
+        if (!ok) {
+            why = "no card";
+            return false;
+        }
+        is_open = true;
+        gone = false;
+        ++opened;
+        stream = &s;
+        return true;
+    }
+    bool lost() override { return is_open && gone; }
+    void close() override {
+        if (!is_open) return;
+        is_open = false;
+        ++closed;
+    }
+};
+
+struct Rig {
+    Clock::time_point t0 = Clock::time_point() + std::chrono::hours(1);
+    SpeakerStream stream{48000, 384, t0};
+    FakeOutput out;
+    std::vector<std::string> lines;
+    DeviceKeeper keeper{out, stream, [this](const std::string& l) { lines.push_back(l); }};
+
+    Clock::time_point at(int ms) const { return t0 + milliseconds(ms); }
+    // The device asks for 480 samples every 10 ms from `from` to `to`.
+    void play(int from, int to) {
+        std::int16_t buf[480];
+        for (int ms = from; ms < to; ms += 10)
+            if (out.is_open) stream.fill(buf, 480, at(ms));
+    }
+    // A beep at ms: 50 ms of 500 Hz; the device plays it through.
+    bool beep(int ms) {
+        const bool opened = keeper.tone_changed(ms, 500, at(ms));
+        keeper.tone_changed(ms + 50, 0, at(ms + 50));
+        play(ms, ms + 100);
+        return opened;
+    }
+};
+
+TEST(DeviceKeeper, RestsAfterTheLastSamplesHavePlayedAndTheNextToneOpensTheDeviceAgain) {
+    Rig r;
+    r.keeper.start(r.at(0));
+    ASSERT_EQ(r.keeper.state(), State::open);
+    EXPECT_FALSE(r.beep(0)) << "already open at the start";
+    // The beep's end went to the device in the request at about 60 ms.
+    const auto quiet = r.stream.quiet_since();
+    ASSERT_TRUE(quiet);
+    EXPECT_EQ(r.keeper.next_look(r.at(100)), *quiet + DeviceKeeper::hold);
+    r.keeper.look(*quiet + DeviceKeeper::hold - milliseconds(1));
+    EXPECT_EQ(r.keeper.state(), State::open) << "too soon";
+    r.keeper.look(*quiet + DeviceKeeper::hold);
+    EXPECT_EQ(r.keeper.state(), State::resting);
+    EXPECT_EQ(r.out.closed, 1);
+    EXPECT_FALSE(r.keeper.next_look(r.at(400))) << "nothing to watch while closed";
+
+    // Silence while resting opens nothing; a tone does, from sample 0.
+    EXPECT_FALSE(r.keeper.tone_changed(1000, 0, r.at(1000)));
+    EXPECT_EQ(r.out.opened, 1);
+    EXPECT_TRUE(r.beep(2000));
+    EXPECT_EQ(r.out.opened, 2);
+    EXPECT_EQ(r.keeper.state(), State::open);
+    // While a tone sounds, the device is looked at now and then.
+    r.keeper.tone_changed(3000, 700, r.at(3000));
+    EXPECT_EQ(r.keeper.next_look(r.at(3000)), r.at(3000) + DeviceKeeper::hold);
+    r.keeper.look(r.at(3000) + std::chrono::seconds(5));
+    EXPECT_EQ(r.keeper.state(), State::open) << "a sounding tone is never cut";
+    r.keeper.stop();
+    EXPECT_EQ(r.out.closed, 2);
+    EXPECT_TRUE(r.lines.empty());
+}
+
+TEST(DeviceKeeper, NoDeviceAtTheStartIsOneLineAndSilenceForTheWholeRun) {
+    Rig r;
+    r.out.opens = {false};
+    r.keeper.start(r.at(0));
+    EXPECT_EQ(r.keeper.state(), State::silent);
+    EXPECT_FALSE(r.beep(100));
+    EXPECT_FALSE(r.beep(5000));
+    EXPECT_EQ(r.out.opened, 0);
+    EXPECT_EQ(r.lines, std::vector<std::string>{"no audio device (no card); running silent"});
+}
+
+TEST(DeviceKeeper, AnUnpluggedDeviceGoesSilentWithOneLineAndTheDefaultDeviceIsTriedAgain) {
+    const std::string gone = "audio device gone (unplugged); running silent until one comes back";
+    struct Case {
+        const char* name;
+        bool noticed_by_look;  // else by the next tone
+    };
+    for (const Case c : {Case{"noticed while watching", true}, Case{"noticed at the next tone", false}}) {
+        SCOPED_TRACE(c.name);
+        Rig r;
+        r.keeper.start(r.at(0));
+        r.keeper.tone_changed(0, 1000, r.at(0));
+        r.out.gone = true;
+        r.out.opens = {false, true};  // no device for a while, then one
+        if (c.noticed_by_look) {
+            r.keeper.look(r.at(100));
+            EXPECT_EQ(r.keeper.state(), State::lost);
+            // At once and then at most once a second, silently.
+            EXPECT_FALSE(r.keeper.tone_changed(200, 500, r.at(200)));
+            EXPECT_EQ(r.out.opens.size(), 2u) << "tried again too soon";
+        }
+        EXPECT_FALSE(r.keeper.tone_changed(1500, 800, r.at(1500)));
+        EXPECT_FALSE(r.keeper.tone_changed(1600, 0, r.at(1600)));
+        EXPECT_FALSE(r.keeper.tone_changed(1700, 500, r.at(1700)));
+        EXPECT_EQ(r.keeper.state(), State::lost);
+        EXPECT_TRUE(r.keeper.tone_changed(4000, 500, r.at(4000)));
+        EXPECT_EQ(r.keeper.state(), State::open);
+        EXPECT_EQ(r.out.closed, 1);
+        EXPECT_EQ(r.lines, std::vector<std::string>{gone});
+    }
+}
+
+TEST(DeviceKeeper, ADeviceUnpluggedAtRestIsToldAtTheNextTone) {
+    Rig r;
+    r.keeper.start(r.at(0));
+    r.beep(0);
+    r.keeper.look(r.at(1000));
+    ASSERT_EQ(r.keeper.state(), State::resting);
+    r.out.opens = {false};
+    EXPECT_FALSE(r.beep(2000));
+    EXPECT_EQ(r.keeper.state(), State::lost);
+    EXPECT_EQ(r.lines, std::vector<std::string>{"audio device gone (no card); running silent until one comes back"});
+    EXPECT_TRUE(r.beep(3500));
+    EXPECT_EQ(r.lines.size(), 1u);
+}
+
+}  // namespace
