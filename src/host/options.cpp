@@ -37,6 +37,7 @@ std::string usage_text() {
            "  --scale N           window scale (default: the largest that fits)\n"
            "  --fullscreen        start full screen (Alt+Enter toggles)\n"
            "  --aspect 4:3        show 640x400 stretched to 4:3, as a PC-98 monitor did\n"
+           "  --renderer software|gpu|auto  how the window draws (auto: software)\n"
            "  --mute              no sound\n"
            "  --no-graphics       terminal: do not show the graphics plane\n"
            "\n"
@@ -130,6 +131,10 @@ ParseResult parse_options(int argc, char** argv) {
                 o.aspect_4_3 = false;
             else
                 return fail("--aspect takes 4:3 or 16:10");
+        } else if (arg == "--renderer") {
+            if (!take(v) || (v != "software" && v != "gpu" && v != "auto"))
+                return fail("--renderer takes software, gpu or auto");
+            o.renderer = v == "software" ? Renderer::software : v == "gpu" ? Renderer::gpu : Renderer::automatic;
         } else if (arg == "--mute") {
             if (!no_value()) return fail("--mute takes no value");
             o.mute = true;

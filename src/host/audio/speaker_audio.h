@@ -37,6 +37,8 @@ public:
     static std::unique_ptr<SpeakerAudio> open(bool mute, std::chrono::steady_clock::time_point run_start);
 
     void tone_changed(const machine::ToneChange& change) override;
+    // Whether the speaker is heard: not muted, and an audio device opened.
+    bool can_sound() const { return device_ != 0; }
 
     SpeakerAudio(const SpeakerAudio&) = delete;
     SpeakerAudio& operator=(const SpeakerAudio&) = delete;
