@@ -135,7 +135,8 @@ void Screen::flash(Clock::time_point now) {
 }
 
 void Screen::note(const std::string& text, Clock::time_point now) {
-    SDL_SetWindowTitle(window_, ("himando \u2014 " + text).c_str());
+    // ASCII: Xlib drops a title it cannot convert in the C locale.
+    SDL_SetWindowTitle(window_, ("himando - " + text).c_str());
     note_until_ = now + note_length;
 }
 
@@ -235,7 +236,8 @@ void Screen::show(const machine::Machine& m, Clock::time_point now) {
     if (present_log_.is_open()) {
         const auto t = std::chrono::system_clock::now().time_since_epoch();
         present_log_ << std::chrono::duration_cast<std::chrono::microseconds>(t).count() << ' '
-                     << (whole ? "whole" : "cells") << ' ' << changed_.size() << std::endl;
+                     << (whole ? "whole" : "cells") << ' ' << changed_.size() << (flashing ? " flash" : "")
+                     << std::endl;
     }
 }
 

@@ -81,7 +81,7 @@ public:
     void restart_blink(Clock::time_point now) { blink_since_ = now; }
     // The beep shown instead of heard: the margin around the screen flashes.
     void flash(Clock::time_point now);
-    // A few seconds of "himando — note" in the window's title.
+    // A few seconds of "himando - note" in the window's title.
     void note(const std::string& text, Clock::time_point now);
 
     void toggle_fullscreen();
@@ -107,7 +107,9 @@ private:
     bool flash_shown_ = false;
     std::optional<Clock::time_point> note_until_;
     std::vector<SDL_Rect> changed_;
-    std::ofstream present_log_;  // HIMANDO_PRESENT_LOG: when each picture went out
+    // HIMANDO_PRESENT_LOG=FILE: a line for each picture sent to the window,
+    // "MICROSECONDS whole|cells RECTANGLES [flash]", the time since the epoch.
+    std::ofstream present_log_;
 };
 
 }  // namespace host::window
