@@ -1,5 +1,6 @@
 #include "frame.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <optional>
@@ -173,6 +174,7 @@ void compose(const machine::Machine& m, Frame& frame) {
 
 struct FrameComposer::State {
     std::array<CellLook, cells> looks{};
+    std::array<Cell, cells> text{};
     std::vector<std::uint8_t> graphics = std::vector<std::uint8_t>(Frame::width * Frame::height);
     bool open = false;
     int colours = 0;
@@ -191,6 +193,7 @@ const std::vector<CellSpot>& FrameComposer::update(const machine::Machine& m) {
         for (int row = 1; row <= TextPlane::rows; ++row)
             for (int col = 1; col <= TextPlane::cols; ++col) {
                 s.looks[(row - 1) * TextPlane::cols + col - 1] = look_of(m.text, col, row);
+                s.text[(row - 1) * TextPlane::cols + col - 1] = m.text.at(col, row);
                 changed_.push_back({col, row});
             }
         std::memcpy(s.graphics.data(), g.pixels(), s.graphics.size());
@@ -201,16 +204,27 @@ const std::vector<CellSpot>& FrameComposer::update(const machine::Machine& m) {
         valid_ = true;
         return changed_;
     }
+    if (m.text.generation() == s.text_generation && g.generation() == s.graphics_generation) return changed_;
     std::array<bool, cells> dirty{};
     if (m.text.generation() != s.text_generation) {
         s.text_generation = m.text.generation();
+        // A cell's look depends on its own byte and attribute and, for the
+        // halves of a full-width character, on its neighbours': where a cell
+        // changed, it and the cells beside it are looked at again.
         for (int row = 1; row <= TextPlane::rows; ++row)
             for (int col = 1; col <= TextPlane::cols; ++col) {
                 const int i = (row - 1) * TextPlane::cols + col - 1;
-                const CellLook look = look_of(m.text, col, row);
-                if (look == s.looks[i]) continue;
-                s.looks[i] = look;
-                dirty[i] = true;
+                const Cell& now = m.text.at(col, row);
+                Cell& was = s.text[i];
+                if (now.byte == was.byte && now.attr == was.attr && now.kind == was.kind) continue;
+                was = now;
+                for (int c = std::max(1, col - 1); c <= std::min(TextPlane::cols, col + 1); ++c) {
+                    const int j = (row - 1) * TextPlane::cols + c - 1;
+                    const CellLook look = look_of(m.text, c, row);
+                    if (look == s.looks[j]) continue;
+                    s.looks[j] = look;
+                    dirty[j] = true;
+                }
             }
     }
     if (g.generation() != s.graphics_generation) {
