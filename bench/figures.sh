@@ -212,7 +212,9 @@ copy = us("MemcpyFrame")
 for name, what in [("ComposeCheckScreen", "compose the check screen, whole frame"),
                    ("ComposeOneChangedCell", "compose after one changed cell"),
                    ("ComposeNothingChanged", "compose when nothing changed (a cursor blink)")]:
-    print(f"| {what} | {us(name):.2f} µs = {us(name) / copy:.3f} × memcpy of the frame |")
+    t = us(name)
+    shown = f"{t * 1000:.0f} ns" if t < 1 else f"{t:.1f} µs"
+    print(f"| {what} | {shown} = {t / copy:.3f} × memcpy of the frame |")
 print(f"| memcpy of 640×400×3 bytes | {copy:.1f} µs |")
 print(f"| whole scripted session (virtual clock) | {us('WholeSession'):.0f} µs |")
 EOF

@@ -28,8 +28,6 @@ public:
     virtual void present(const render::Frame& frame, const std::vector<SDL_Rect>& changed, bool whole, bool flash) = 0;
     // The size of what the window shows, in pixels.
     virtual void output_size(int& w, int& h) = 0;
-    // Whether only the changed rectangles can be shown without the rest.
-    virtual bool updates_parts() const = 0;
     // The device lost what it held (textures); the next present is whole.
     virtual void device_reset() {}
     // "software" or the renderer's name ("opengl", say).

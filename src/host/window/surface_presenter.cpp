@@ -54,7 +54,6 @@ public:
     }
 
     void output_size(int& w, int& h) override { SDL_GetWindowSizeInPixels(window_, &w, &h); }
-    bool updates_parts() const override { return !aspect_4_3_; }
     std::string name() const override { return "software"; }
 
 private:

@@ -70,7 +70,6 @@ public:
     }
 
     void output_size(int& w, int& h) override { SDL_GetRendererOutputSize(renderer_, &w, &h); }
-    bool updates_parts() const override { return false; }
     void device_reset() override {
         std::string error;
         create_textures(error);
