@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# What the window tells its user besides the PC-98 screen: muted, a rejected
+# What the window tells its user besides the PC-98 screen, and what it costs:
+# the default renderer loads no GL at all (no software rasteriser where
+# there is no GPU, as under Xvfb); muted, a rejected
 # height flashes the margin around the screen (and the screen itself stays
 # the replay's frame); F12 saves a screenshot and the title says so for a few
 # seconds; a --scale larger than the desktop is reduced, with one line.
@@ -15,6 +17,11 @@ start_xvfb
 # left to a screenshot's luck.
 export HIMANDO_PRESENT_LOG=$work/presents.log
 start_himando --window --scale 1 --mute
+if [[ -z ${HIMANDO_RENDERER:-} ]]; then
+    gl=$(grep -oE '/[^ ]*lib(GL|EGL|GLX|LLVM)[^ /]*$|/[^ ]*_dri\.so$' "/proc/$himando_pid/maps" | sort -u)
+    [[ -z $gl ]] || die "the default renderer loaded GL: $gl"
+    echo "the default renderer loads no GL"
+fi
 xdotool windowsize --sync "$wid" 800 500
 await_frame menu
 flashes_before=$(grep -c flash "$work/presents.log")
