@@ -13,9 +13,12 @@ add_library(himando_hosts STATIC
   src/host/audio/speaker_audio.cpp
   src/host/audio/speaker_stream.cpp
   src/host/audio/wav_recorder.cpp
+  src/host/window/presenter.cpp
   src/host/window/screen.cpp
   src/host/window/screenshot.cpp
   src/host/window/sdl_keys.cpp
+  src/host/window/surface_presenter.cpp
+  src/host/window/texture_presenter.cpp
   src/host/window/window_host.cpp
   src/host/terminal/cell_view.cpp
   src/host/terminal/curses_screen.cpp

@@ -36,6 +36,7 @@ enum Id : int {
     opt_scale,
     opt_fullscreen,
     opt_aspect,
+    opt_renderer,
     opt_mute,
     opt_no_graphics,
 };
@@ -56,6 +57,7 @@ const option long_options[] = {
     {"scale", required_argument, nullptr, opt_scale},
     {"fullscreen", no_argument, nullptr, opt_fullscreen},
     {"aspect", required_argument, nullptr, opt_aspect},
+    {"renderer", required_argument, nullptr, opt_renderer},
     {"mute", no_argument, nullptr, opt_mute},
     {"no-graphics", no_argument, nullptr, opt_no_graphics},
     {nullptr, 0, nullptr, 0},
@@ -72,6 +74,7 @@ std::string value_needed(int id) {
     case opt_graphics_error: return "--graphics-error takes a CODE other than 0, -32768 to 32767";
     case opt_scale: return "--scale takes a whole number from 1 to 16";
     case opt_aspect: return "--aspect takes 4:3 or 16:10";
+    case opt_renderer: return "--renderer takes software, gpu or auto";
     default: break;
     }
     for (const option& o : long_options)
@@ -117,6 +120,8 @@ std::string usage_text() {
            "  --fullscreen           start full screen (Alt+Enter toggles)\n"
            "  --aspect 4:3|16:10     4:3 stretches 640x400 as a PC-98 monitor did;\n"
            "                         16:10, square pixels, is the default\n"
+           "  --renderer MODE        how the window draws: software, gpu or auto\n"
+           "                         (the default, which draws in software)\n"
            "  --mute                 no sound\n"
            "  --no-graphics          terminal: do not show the graphics plane\n"
            "\n"
@@ -217,6 +222,16 @@ ParseResult parse_options(int argc, char** argv) {
                 o.aspect_4_3 = true;
             else if (v == "16:10" || v == "8:5")
                 o.aspect_4_3 = false;
+            else
+                return fail(value_needed(id));
+            break;
+        case opt_renderer:
+            if (v == "software")
+                o.renderer = Renderer::software;
+            else if (v == "gpu")
+                o.renderer = Renderer::gpu;
+            else if (v == "auto")
+                o.renderer = Renderer::automatic;
             else
                 return fail(value_needed(id));
             break;

@@ -10,6 +10,7 @@
 namespace host {
 
 enum class HostKind { automatic, window, terminal, replay };
+enum class Renderer { automatic, software, gpu };
 
 struct Options {
     HostKind host = HostKind::automatic;
@@ -23,6 +24,7 @@ struct Options {
     int scale = 0;  // 0: the largest that fits
     bool fullscreen = false;
     bool aspect_4_3 = false;
+    Renderer renderer = Renderer::automatic;
     // window and terminal
     bool mute = false;
     bool no_graphics = false;

@@ -33,6 +33,11 @@ public:
     void wait_for_key(machine::Machine& m) final;
     void wait_for_time(machine::Machine& m, std::uint32_t ms) final;
 
+    // The speaker starts to sound but cannot be heard (muted, or no audio
+    // device): the host shows the beep instead, if it can. Called from the
+    // program's thread while it runs; the host shows it at its next wait.
+    virtual void show_beep() {}
+
 protected:
     // The host's part: waits for its events until deadline (without one:
     // until an event comes), handles what came (keys into the keyboard, a

@@ -6,9 +6,11 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 
 #include "host/audio/speaker_audio.h"
 #include "host/options.h"
+#include "host/realtime_clock.h"
 #include "host/run_program.h"
 #include "machine/machine.h"
 
@@ -30,12 +32,29 @@ public:
     const machine::Machine& machine() const { return machine_; }
 
     // Runs the program with the host's pump until it ends or the host stops
-    // it; the speaker is silent afterwards.
-    ProgramEnd run(machine::Pump& pump);
+    // it; the speaker is silent afterwards. When the speaker cannot be heard,
+    // each sound it starts from silence (the error beep, say) is shown by the
+    // pump instead (RealtimePump::show_beep).
+    ProgramEnd run(RealtimePump& pump);
 
 private:
+    // Between the speaker and the audio: passes every change on, and tells
+    // the pump of a sound that starts unheard after a rest.
+    class BeepWatch : public machine::SpeakerListener {
+    public:
+        explicit BeepWatch(audio::SpeakerAudio& audio) : audio_(audio) {}
+        void tone_changed(const machine::ToneChange& change) override;
+        RealtimePump* pump = nullptr;
+
+    private:
+        audio::SpeakerAudio& audio_;
+        bool sounding_ = false;
+        std::optional<std::uint64_t> silent_since_;  // machine ms of the last sound's end
+    };
+
     Clock::time_point start_;
     std::unique_ptr<audio::SpeakerAudio> audio_;
+    BeepWatch watch_;
     machine::Machine machine_;
     pc98::GraphicsFaults faults_;
 };

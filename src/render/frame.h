@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "machine/machine.h"
@@ -20,5 +21,38 @@ struct Frame {
 
 // Composes the machine's screen into frame. The cursor is not drawn.
 void compose(const machine::Machine& m, Frame& frame);
+
+// A text cell, counted from 1 like the machine's.
+struct CellSpot {
+    int col, row;
+    bool operator==(const CellSpot&) const = default;
+};
+
+// Keeps a frame composed as the machine changes, recomposing only the cells
+// whose character, attribute or graphics pixels changed: a blinking cursor
+// or a typed key costs a cell, not a frame. The frame is always what
+// compose() would give.
+class FrameComposer {
+public:
+    static constexpr int cells = machine::TextPlane::cols * machine::TextPlane::rows;
+
+    FrameComposer();
+    ~FrameComposer();
+    FrameComposer(const FrameComposer&) = delete;
+    FrameComposer& operator=(const FrameComposer&) = delete;
+
+    // Brings the frame up to date with m; returns the cells recomposed, row
+    // by row (every cell the first time, and after the graphics plane opened,
+    // closed or changed its colours).
+    const std::vector<CellSpot>& update(const machine::Machine& m);
+    const Frame& frame() const { return frame_; }
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+    Frame frame_;
+    bool valid_ = false;
+    std::vector<CellSpot> changed_;
+};
 
 }  // namespace render

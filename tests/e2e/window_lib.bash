@@ -37,7 +37,9 @@ start_xvfb() {
 }
 
 # Starts himando with the given arguments in the background, sound going into
-# $work/audio.raw, and waits for its window: sets himando_pid and wid.
+# $work/audio.raw, and waits for its window: sets himando_pid and wid. With
+# HIMANDO_RENDERER set, the window draws through that renderer (the tests run
+# once for each).
 # Under the sanitizers the leak check is off for the window's process: the
 # desktop's libraries (libdbus, Mesa's GL driver, unloaded before the report
 # and so unnamed in it) keep allocations until exit; the unit tests check our
@@ -45,7 +47,7 @@ start_xvfb() {
 start_himando() {
     (cd "$work" && exec env SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/audio.raw" \
         ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
-        "$HIMANDO" "$@" >"$work/stdout" 2>"$work/stderr") &
+        "$HIMANDO" "$@" ${HIMANDO_RENDERER:+--renderer "$HIMANDO_RENDERER"} >"$work/stdout" 2>"$work/stderr") &
     himando_pid=$!
     wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^himando$' | head -1)
     [[ -n $wid ]] || die "no window named himando appeared; stderr: $(cat "$work/stderr")"

@@ -57,6 +57,11 @@ TEST(Options, DefaultsAndTheOtherHosts) {
     EXPECT_EQ(win.options.scale, 2);
     EXPECT_TRUE(win.options.fullscreen);
     EXPECT_TRUE(win.options.aspect_4_3);
+    EXPECT_EQ(win.options.renderer, host::Renderer::automatic);
+    for (const auto& [name, want] :
+         {std::pair{"software", host::Renderer::software}, std::pair{"gpu", host::Renderer::gpu},
+          std::pair{"auto", host::Renderer::automatic}})
+        EXPECT_EQ(parse({"--renderer", name}).options.renderer, want) << name;
 }
 
 TEST(Options, HelpAndVersionWinOverTheRest) {
@@ -88,6 +93,8 @@ TEST(Options, UsageErrorsAreOneLine) {
         {"--scale", "0"},
         {"--scale", "17"},
         {"--aspect", "2:1"},
+        {"--renderer", "opengl"},
+        {"--renderer"},
         {"--mute=yes"},
     };
     for (const auto& args : bad) {

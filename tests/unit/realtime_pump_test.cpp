@@ -4,6 +4,8 @@
 #include <deque>
 
 #include "host/realtime_clock.h"
+#include "host/realtime_session.h"
+#include "machine/keys.h"
 
 namespace {
 
@@ -85,6 +87,55 @@ TEST_F(RealtimePumpTest, TheClockNeverGoesBack) {
     host.wait_for_key(m);
     EXPECT_EQ(m.now_ms(), 5000u);
     EXPECT_EQ(host.ms_at(start - milliseconds(3)), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+// A host on a fake clock that types the given keys, one a key wait, and
+// counts the beeps it is asked to show.
+class BeepCounter : public host::RealtimePump {
+public:
+    BeepCounter(Clock::time_point start, std::vector<std::uint16_t> keys)
+        : RealtimePump(start), now_(start), keys_(std::move(keys)) {}
+    std::vector<std::uint64_t> beeps;  // the machine time of each
+
+    void show_beep() override { beeps.push_back(machine_ ? machine_->now_ms() : 0); }
+
+protected:
+    void pump_events(machine::Machine& m, std::optional<Clock::time_point> deadline) override {
+        machine_ = &m;
+        if (deadline) {
+            now_ = std::max(now_, *deadline);
+            return;
+        }
+        if (next_ == keys_.size()) throw machine::HostStop{0};
+        now_ += std::chrono::milliseconds(300);  // a person types
+        m.keyboard.push(keys_[next_++]);
+    }
+    Clock::time_point now() const override { return now_; }
+
+private:
+    Clock::time_point now_;
+    std::vector<std::uint16_t> keys_;
+    std::size_t next_ = 0;
+    const machine::Machine* machine_ = nullptr;
+};
+
+// Muted, the speaker is never heard: each sound it starts after a rest is
+// shown once (the title's jingle, then the error beep of a rejected height),
+// not each tone of it (the beep's two tones have 20 ms of silence between).
+TEST(RealtimeSessionTest, AnUnheardSpeakerShowsEachSoundThatStartsFromSilence) {
+    namespace k = machine::keys;
+    host::Options options;
+    options.mute = true;
+    host::RealtimeSession session(options);
+    BeepCounter host(session.start(), {*k::for_char('1'), k::ret, *k::for_char('9'), *k::for_char('9'), k::ret});
+    session.run(host);
+    ASSERT_EQ(host.beeps.size(), 2u);
+    EXPECT_EQ(host.beeps[0], 0u);     // the jingle starts the run
+    EXPECT_GT(host.beeps[1], 1380u);  // the rejected height, after the jingle
 }
 
 }  // namespace

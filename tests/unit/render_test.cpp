@@ -4,6 +4,7 @@
 #include <png.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -346,6 +347,83 @@ TEST(ReplayFrameTest, SnapshotWritesTheComposedFrame) {
     ASSERT_EQ(height, Frame::height);
     ASSERT_FALSE(png.empty()) << "not an RGB PNG";
     EXPECT_TRUE(png == composed(m).rgb);
+}
+
+}  // namespace
+
+namespace {
+
+// After each change the composer's frame is the full compose; the cells it
+// recomposed include every cell whose pixels changed and, where the change is
+// known, are exactly those cells.
+TEST(FrameComposerTest, RecomposesOnlyChangedCellsAndEqualsAFullCompose) {
+    using render::CellSpot;
+    struct Step {
+        const char* what;
+        void (*change)(machine::Machine&);
+        std::vector<CellSpot> want;
+        enum { exact, all_cells, at_least_the_changed } check = exact;
+    };
+    const Step steps[] = {
+        {"first frame", [](machine::Machine&) {}, {}, Step::all_cells},
+        {"nothing changed", [](machine::Machine&) {}, {}},
+        {"one letter", [](machine::Machine& m) { put(m, 5, 3, 0x0F, "A"); }, {{5, 3}}},
+        {"the same letter again", [](machine::Machine& m) { put(m, 5, 3, 0x0F, "A"); }, {}},
+        {"its colour", [](machine::Machine& m) { put(m, 5, 3, 0x04, "A"); }, {{5, 3}}},
+        {"the cursor moves", [](machine::Machine& m) { m.text.set_cursor(40, 20); }, {}},
+        {"a full-width character", [](machine::Machine& m) { put(m, 10, 4, 0x0F, "肥"); }, {{10, 4}, {11, 4}}},
+        {"half of it overwritten", [](machine::Machine& m) { put(m, 11, 4, 0x0F, "x"); }, {{10, 4}, {11, 4}}},
+        {"the graphics open", [](machine::Machine& m) { m.graphics.open(); }, {}, Step::all_cells},
+        {"one pixel",
+         [](machine::Machine& m) {
+             m.graphics.set_colour(2);
+             m.graphics.plot(17, 33);
+         },
+         {{3, 3}}},
+        {"a line under text",
+         [](machine::Machine& m) {
+             put(m, 3, 2, 0x20F, "Z");
+             m.graphics.set_colour(5);
+             m.graphics.line(0, 20, 23, 20);
+         },
+         {{1, 2}, {2, 2}, {3, 2}}},
+        {"a circle and a reversed row",
+         [](machine::Machine& m) {
+             m.graphics.set_colour(14);
+             m.graphics.circle(320, 200, 30);
+             put(m, 1, 25, 0x605, "under");
+         },
+         {},
+         Step::at_least_the_changed},
+        {"the graphics close", [](machine::Machine& m) { m.graphics.close(); }, {}, Step::all_cells},
+    };
+    machine::Machine m;
+    render::FrameComposer composer;
+    Frame before = composed(m);
+    for (const Step& step : steps) {
+        step.change(m);
+        const std::vector<CellSpot> got = composer.update(m);
+        const Frame after = composed(m);
+        EXPECT_TRUE(composer.frame().rgb == after.rgb) << step.what << ": differs from a full compose";
+        for (int row = 1; row <= machine::TextPlane::rows; ++row)
+            for (int col = 1; col <= machine::TextPlane::cols; ++col) {
+                bool differs = false;
+                for (int y = (row - 1) * 16; y < row * 16; ++y)
+                    differs |= std::memcmp(before.pixel((col - 1) * 8, y), after.pixel((col - 1) * 8, y), 24) != 0;
+                if (differs) {
+                    EXPECT_NE(std::find(got.begin(), got.end(), CellSpot{col, row}), got.end())
+                        << step.what << ": cell " << col << "," << row << " changed but was not recomposed";
+                }
+            }
+        switch (step.check) {
+        case Step::exact: EXPECT_EQ(got, step.want) << step.what; break;
+        case Step::all_cells:
+            EXPECT_EQ(got.size(), static_cast<std::size_t>(render::FrameComposer::cells)) << step.what;
+            break;
+        case Step::at_least_the_changed: EXPECT_LT(got.size(), 100u) << step.what; break;
+        }
+        before = after;
+    }
 }
 
 }  // namespace

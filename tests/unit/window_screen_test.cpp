@@ -43,6 +43,70 @@ TEST(WindowScreen, TheDefaultScaleIsTheLargestThatFitsTheDesktop) {
     EXPECT_EQ(host::window::default_scale(800, 300, 640, 400), 1);   // never below 1
 }
 
+TEST(WindowScreen, AnAskedScaleIsKeptWhenItFitsAndReducedWhenItDoesNot) {
+    struct Case {
+        int asked, usable_w, usable_h, lh, want;
+        bool reduced;
+    };
+    const Case cases[] = {
+        {0, 1920, 1040, 400, 2, false}, {3, 1920, 1040, 400, 2, true},   // 1920 x 1200 is too tall
+        {2, 1920, 1040, 400, 2, false}, {16, 1600, 1200, 400, 2, true},  // the e2e test's X screen
+        {1, 800, 300, 400, 1, false},   {16, 3840, 2120, 480, 4, true},  // 4:3 at 4 is 1920 wide, 2 rows less
+        {5, 3840, 2160, 400, 5, false},
+    };
+    for (const Case& c : cases) {
+        bool reduced = !c.reduced;
+        EXPECT_EQ(host::window::window_scale(c.asked, c.usable_w, c.usable_h, 640, c.lh, reduced), c.want)
+            << c.asked << " on " << c.usable_w << "x" << c.usable_h;
+        EXPECT_EQ(reduced, c.reduced) << c.asked << " on " << c.usable_w << "x" << c.usable_h;
+    }
+}
+
+// The beep's flash covers the margin and never the picture; with no margin it
+// is a thin frame at the window's edge. The rectangles never overlap.
+TEST(WindowScreen, TheFlashTakesTheMarginOrAFrameAtTheEdge) {
+    struct Case {
+        int out_w, out_h;
+        SDL_Rect picture;
+        bool over_picture;  // no margin: the frame lies over the picture's edge
+    };
+    const Case cases[] = {
+        {1000, 700, {180, 150, 640, 400}, false},  // all around
+        {1920, 800, {320, 0, 1280, 800}, false},   // left and right only
+        {1280, 900, {0, 50, 1280, 800}, false},    // above and below only
+        {1280, 800, {0, 0, 1280, 800}, true},      // exact fit
+    };
+    for (const Case& c : cases) {
+        const std::vector<SDL_Rect> rects = host::window::flash_rects(c.out_w, c.out_h, c.picture);
+        ASSERT_FALSE(rects.empty()) << c.out_w << "x" << c.out_h;
+        std::vector<int> covered(static_cast<std::size_t>(c.out_w) * c.out_h, 0);
+        for (const SDL_Rect& r : rects)
+            for (int y = r.y; y < r.y + r.h; ++y)
+                for (int x = r.x; x < r.x + r.w; ++x) ++covered[static_cast<std::size_t>(y) * c.out_w + x];
+        long on_picture = 0, margin_left = 0, twice = 0;
+        for (int y = 0; y < c.out_h; ++y)
+            for (int x = 0; x < c.out_w; ++x) {
+                const int n = covered[static_cast<std::size_t>(y) * c.out_w + x];
+                const bool inside = x >= c.picture.x && x < c.picture.x + c.picture.w && y >= c.picture.y &&
+                                    y < c.picture.y + c.picture.h;
+                if (n > 1) ++twice;
+                if (inside && n) ++on_picture;
+                if (!inside && !n) ++margin_left;
+            }
+        EXPECT_EQ(twice, 0) << c.out_w << "x" << c.out_h;
+        EXPECT_EQ(margin_left, 0) << c.out_w << "x" << c.out_h << ": margin not flashed";
+        if (c.over_picture) {
+            // Only the outer few pixels, all the way round.
+            EXPECT_GT(on_picture, 0);
+            EXPECT_LT(on_picture, 2L * 8 * (c.out_w + c.out_h));
+            EXPECT_TRUE(covered[0] && covered[c.out_w - 1] && covered[covered.size() - 1]);
+            EXPECT_FALSE(covered[static_cast<std::size_t>(c.out_h / 2) * c.out_w + c.out_w / 2]);
+        } else {
+            EXPECT_EQ(on_picture, 0) << c.out_w << "x" << c.out_h << ": the flash covers the PC-98 screen";
+        }
+    }
+}
+
 TEST(WindowScreen, TheCursorIsItsCellInTheCellsTextColour) {
     machine::TextPlane text;
     text.set_attr(0x0204);  // reverse red

@@ -46,7 +46,6 @@ public:
     static std::unique_ptr<SpeakerAudio> open(bool mute, std::chrono::steady_clock::time_point run_start);
 
     void tone_changed(const machine::ToneChange& change) override;
-
     // Whether tones are heard: a device is open or opens at the next tone;
     // false when muted or running silent.
     bool can_sound() const;

@@ -157,6 +157,10 @@ void CursesScreen::resumed() {
     take_terminal();
 }
 
+void CursesScreen::bell() {
+    if (started_) ::beep();
+}
+
 void CursesScreen::resized() {
     if (!started_) return;
     struct winsize ws {};

@@ -40,6 +40,8 @@ public:
     void resumed();
     // SIGWINCH: the terminal's new size.
     void resized();
+    // The terminal's bell (a visual flash where the user asked the terminal for one).
+    void bell();
 
     // Whether the terminal keeps the shell's screen apart from ours, so that
     // what we leave behind must be written out again after stop.

@@ -63,6 +63,9 @@ public:
     // The signal that ended the run, 0 when none did.
     int stop_signal() const { return stop_signal_; }
 
+    // Silent, the beep is the terminal's bell.
+    void show_beep() override { screen_.bell(); }
+
 protected:
     void pump_events(machine::Machine& m, std::optional<Clock::time_point> deadline) override {
         take_signals();

@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+#include "host/report.h"
 
 #include "render/palette.h"
 
@@ -10,11 +14,9 @@ namespace host::window {
 namespace {
 
 constexpr auto blink_half = std::chrono::milliseconds(500);
+constexpr auto flash_length = std::chrono::milliseconds(150);
+constexpr auto note_length = std::chrono::seconds(3);
 constexpr int title_bar_room = 48;  // pixels kept free for the window's decoration
-
-int logical_height(bool aspect_4_3) {
-    return aspect_4_3 ? 480 : render::Frame::height;
-}
 
 }  // namespace
 
@@ -68,14 +70,24 @@ std::chrono::steady_clock::time_point next_blink(std::chrono::steady_clock::time
     return since + ((now - since) / blink_half + 1) * blink_half;
 }
 
+int window_scale(int asked, int usable_w, int usable_h, int logical_w, int logical_h, bool& reduced) {
+    const int fits = default_scale(usable_w, usable_h, logical_w, logical_h);
+    reduced = asked > fits;
+    return asked <= 0 || reduced ? fits : asked;
+}
+
 Screen::Screen(const ScreenOptions& options) : aspect_4_3_(options.aspect_4_3) {
     const int lw = render::Frame::width;
     const int lh = logical_height(aspect_4_3_);
-    int scale = options.scale;
-    if (scale <= 0) {
-        SDL_Rect usable{0, 0, lw, lh + title_bar_room};
-        if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, lw, lh + title_bar_room};
-        scale = default_scale(usable.w, usable.h, lw, lh);
+    SDL_Rect usable{0, 0, lw, lh + title_bar_room};
+    const bool known = SDL_GetDisplayUsableBounds(0, &usable) == 0;
+    int scale = options.scale > 0 ? options.scale : 1;
+    if (known || options.scale <= 0) {
+        bool reduced = false;
+        scale = window_scale(options.scale, usable.w, usable.h, lw, lh, reduced);
+        if (reduced)
+            report("--scale " + std::to_string(options.scale) + " does not fit the desktop (" +
+                   std::to_string(usable.w) + "x" + std::to_string(usable.h) + "); using " + std::to_string(scale));
     }
     Uint32 flags = SDL_WINDOW_RESIZABLE;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -86,22 +98,20 @@ Screen::Screen(const ScreenOptions& options) : aspect_4_3_(options.aspect_4_3) {
         return;
     }
     SDL_SetWindowMinimumSize(window_, lw / 2, lh / 2);
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
-    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
-    if (!renderer_) {
-        error_ = SDL_GetError();
-        return;
+    if (options.renderer == RendererChoice::gpu) {
+        std::string why;
+        presenter_ = texture_presenter(window_, aspect_4_3_, why);
+        if (!presenter_) report("no GPU renderer (" + why + "); drawing in software");
     }
-    SDL_RendererInfo info{};
-    targets_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_TARGETTEXTURE);
-    if (!create_textures()) return;
+    // Software unless a GPU renderer was asked for: see presenter.h.
+    if (!presenter_) presenter_ = surface_presenter(window_, aspect_4_3_, error_);
+    if (!presenter_) return;
+    if (const char* log = std::getenv("HIMANDO_PRESENT_LOG")) present_log_.open(log, std::ios::app);
     ok_ = true;
 }
 
 Screen::~Screen() {
-    if (stretch_) SDL_DestroyTexture(stretch_);
-    if (texture_) SDL_DestroyTexture(texture_);
-    if (renderer_) SDL_DestroyRenderer(renderer_);
+    presenter_.reset();
     if (window_) SDL_DestroyWindow(window_);
 }
 
@@ -109,25 +119,8 @@ Uint32 Screen::window_id() const {
     return window_ ? SDL_GetWindowID(window_) : 0;
 }
 
-bool Screen::create_textures() {
-    if (stretch_) SDL_DestroyTexture(stretch_);
-    if (texture_) SDL_DestroyTexture(texture_);
-    stretch_ = nullptr;
-    stretch_w_ = stretch_h_ = 0;
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING, render::Frame::width,
-                                 render::Frame::height);
-    if (!texture_) {
-        error_ = SDL_GetError();
-        return false;
-    }
-    SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
-    dirty_ = true;
-    composed_ = false;
-    return true;
-}
-
 void Screen::invalidate(bool textures_lost) {
-    if (textures_lost) create_textures();
+    if (textures_lost) presenter_->device_reset();
     dirty_ = true;
 }
 
@@ -137,77 +130,115 @@ void Screen::toggle_fullscreen() {
     dirty_ = true;
 }
 
+void Screen::flash(Clock::time_point now) {
+    flash_until_ = now + flash_length;
+}
+
+void Screen::note(const std::string& text, Clock::time_point now) {
+    // ASCII: Xlib drops a title it cannot convert in the C locale.
+    SDL_SetWindowTitle(window_, ("himando - " + text).c_str());
+    note_until_ = now + note_length;
+}
+
 bool Screen::next_change(Clock::time_point now, Clock::time_point& when) const {
-    if (!cursor_visible_) return false;
-    when = next_blink(blink_since_, now);
+    std::optional<Clock::time_point> next;
+    auto consider = [&](Clock::time_point t) {
+        if (!next || t < *next) next = t;
+    };
+    if (cursor_visible_) consider(next_blink(blink_since_, now));
+    if (flash_until_) consider(*flash_until_);
+    if (note_until_) consider(*note_until_);
+    if (!next) return false;
+    when = *next;
     return true;
 }
 
+namespace {
+
+SDL_Rect cell_rect(int col, int row) {
+    return {(col - 1) * 8, (row - 1) * 16, 8, 16};
+}
+
+void copy_cell(const render::Frame& from, render::Frame& to, int col, int row) {
+    for (int y = (row - 1) * 16; y < row * 16; ++y) {
+        const std::size_t at = (static_cast<std::size_t>(y) * render::Frame::width + (col - 1) * 8) * 3;
+        std::memcpy(&to.rgb[at], &from.rgb[at], 8 * 3);
+    }
+}
+
+// Neighbouring cells of a row as one rectangle.
+void add_cell(std::vector<SDL_Rect>& rects, int col, int row) {
+    const SDL_Rect r = cell_rect(col, row);
+    if (!rects.empty() && rects.back().y == r.y && rects.back().x + rects.back().w == r.x) {
+        rects.back().w += r.w;
+        return;
+    }
+    rects.push_back(r);
+}
+
+}  // namespace
+
 void Screen::show(const machine::Machine& m, Clock::time_point now) {
     const machine::TextPlane& text = m.text;
-    bool changed = dirty_;
-    if (!composed_ || text.generation() != text_gen_ || m.graphics.generation() != graphics_gen_) {
-        if (composed_ && (text.cursor_col() != cursor_col_ || text.cursor_row() != cursor_row_)) blink_since_ = now;
-        render::compose(m, frame_);
-        composed_ = true;
-        text_gen_ = text.generation();
-        graphics_gen_ = m.graphics.generation();
-        cursor_col_ = text.cursor_col();
-        cursor_row_ = text.cursor_row();
-        changed = true;
+    if (note_until_ && now >= *note_until_) {
+        SDL_SetWindowTitle(window_, "himando");
+        note_until_.reset();
     }
+    if (flash_until_ && now >= *flash_until_) flash_until_.reset();
+    const bool flashing = flash_until_.has_value();
+    bool whole = dirty_ || flashing != flash_shown_;
+
+    const std::vector<render::CellSpot>& cells = composer_.update(m);
+    const render::Frame& frame = composer_.frame();
+    changed_.clear();
+    if (cells.size() == static_cast<std::size_t>(render::FrameComposer::cells)) whole = true;
+    const bool moved = text.cursor_col() != cursor_col_ || text.cursor_row() != cursor_row_;
+    if (moved && cursor_col_ != 0) blink_since_ = now;
     cursor_visible_ = text.cursor_visible();
     const bool on = cursor_visible_ && cursor_lit(blink_since_, now);
-    if (on != cursor_on_) changed = true;
-    if (!changed) return;
+    const bool cursor_changed = on != cursor_on_ || (on && moved);
+    if (!whole && cells.empty() && !cursor_changed) return;
+
+    auto on_screen = [](int col, int row) {
+        return col >= 1 && col <= machine::TextPlane::cols && row >= 1 && row <= machine::TextPlane::rows;
+    };
+    if (whole) {
+        shown_.rgb = frame.rgb;
+    } else {
+        for (const render::CellSpot& c : cells) {
+            copy_cell(frame, shown_, c.col, c.row);
+            add_cell(changed_, c.col, c.row);
+        }
+        // The cell the cursor was lit on shows its character again.
+        if (cursor_on_ && on_screen(cursor_col_, cursor_row_)) {
+            copy_cell(frame, shown_, cursor_col_, cursor_row_);
+            changed_.push_back(cell_rect(cursor_col_, cursor_row_));
+        }
+    }
+    cursor_col_ = text.cursor_col();
+    cursor_row_ = text.cursor_row();
     cursor_on_ = on;
-    shown_.rgb = frame_.rgb;
-    if (on) draw_cursor(text, shown_);
-    SDL_UpdateTexture(texture_, nullptr, shown_.rgb.data(), render::Frame::width * 3);
+    if (on && on_screen(cursor_col_, cursor_row_)) {
+        draw_cursor(text, shown_);
+        if (!whole) changed_.push_back(cell_rect(cursor_col_, cursor_row_));
+    }
     // Input methods put their candidate window by the cursor.
     int ow = 0, oh = 0;
-    SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+    presenter_->output_size(ow, oh);
     const SDL_Rect dst = fit(ow, oh, render::Frame::width, logical_height(aspect_4_3_));
     SDL_Rect caret{dst.x + (cursor_col_ - 1) * 8 * dst.w / render::Frame::width,
                    dst.y + (cursor_row_ - 1) * 16 * dst.h / render::Frame::height,
                    std::max(1, 8 * dst.w / render::Frame::width), std::max(1, 16 * dst.h / render::Frame::height)};
     SDL_SetTextInputRect(&caret);
-    present();
+    presenter_->present(shown_, changed_, whole || flashing, flashing);
+    flash_shown_ = flashing;
     dirty_ = false;
-}
-
-void Screen::present() {
-    int ow = 0, oh = 0;
-    SDL_GetRendererOutputSize(renderer_, &ow, &oh);
-    const SDL_Rect dst = fit(ow, oh, render::Frame::width, logical_height(aspect_4_3_));
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    if (!aspect_4_3_ || !targets_) {
-        if (aspect_4_3_) SDL_SetTextureScaleMode(texture_, SDL_ScaleModeLinear);
-        SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
-    } else {
-        // Crisp rows: enlarge by whole numbers with nearest-neighbour first, so
-        // that only the last, small stretch to 4:3 is smoothed.
-        const int sx = std::max(1, (dst.w + render::Frame::width - 1) / render::Frame::width);
-        const int sy = std::max(1, (dst.h + render::Frame::height - 1) / render::Frame::height);
-        const int w = render::Frame::width * sx, h = render::Frame::height * sy;
-        if (!stretch_ || w != stretch_w_ || h != stretch_h_) {
-            if (stretch_) SDL_DestroyTexture(stretch_);
-            stretch_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET, w, h);
-            stretch_w_ = w;
-            stretch_h_ = h;
-            if (stretch_) SDL_SetTextureScaleMode(stretch_, SDL_ScaleModeLinear);
-        }
-        if (stretch_ && SDL_SetRenderTarget(renderer_, stretch_) == 0) {
-            SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-            SDL_SetRenderTarget(renderer_, nullptr);
-            SDL_RenderCopy(renderer_, stretch_, nullptr, &dst);
-        } else {
-            SDL_SetTextureScaleMode(texture_, SDL_ScaleModeLinear);
-            SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
-        }
+    if (present_log_.is_open()) {
+        const auto t = std::chrono::system_clock::now().time_since_epoch();
+        present_log_ << std::chrono::duration_cast<std::chrono::microseconds>(t).count() << ' '
+                     << (whole ? "whole" : "cells") << ' ' << changed_.size() << (flashing ? " flash" : "")
+                     << std::endl;
     }
-    SDL_RenderPresent(renderer_);
 }
 
 }  // namespace host::window

@@ -1,16 +1,22 @@
 // The window that shows the PC-98 screen: 640 x 400 pixels scaled by a whole
 // number with nearest-neighbour sampling (or, with the 4:3 aspect, stretched
 // to 640 x 480 as a PC-98 monitor showed it), letterboxed in whatever size
-// the window has, presented with vsync, and a blinking block cursor.
+// the window has, and a blinking block cursor; presented through the window
+// surface or a GPU renderer (presenter.h).
 #pragma once
 
 #include <SDL.h>
 
 #include <chrono>
 #include <cstdint>
+#include <fstream>
+#include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "machine/machine.h"
+#include "presenter.h"
 #include "render/frame.h"
 
 namespace host::window {
@@ -34,11 +40,19 @@ bool cursor_lit(std::chrono::steady_clock::time_point since, std::chrono::steady
 std::chrono::steady_clock::time_point next_blink(std::chrono::steady_clock::time_point since,
                                                  std::chrono::steady_clock::time_point now);
 
+enum class RendererChoice { automatic, software, gpu };
+
 struct ScreenOptions {
     int scale = 0;  // 0: the largest that fits the desktop
     bool fullscreen = false;
     bool aspect_4_3 = false;
+    RendererChoice renderer = RendererChoice::automatic;
 };
+
+// The scale the window opens at: asked (0: none) or the largest that fits
+// usable_w x usable_h; an asked scale that does not fit is reduced to the
+// largest that does, and reduced says so.
+int window_scale(int asked, int usable_w, int usable_h, int logical_w, int logical_h, bool& reduced);
 
 class Screen {
 public:
@@ -54,44 +68,48 @@ public:
     const std::string& error() const { return error_; }
     Uint32 window_id() const;
 
-    // Shows the machine if anything visible changed since the last time (the
-    // planes, the cursor, its blink, the window itself).
+    // Shows what changed since the last time (cells of the planes, the
+    // cursor, its blink, a flash, the window itself), only that where the
+    // presenting path allows it.
     void show(const machine::Machine& m, Clock::time_point now);
-    // When the cursor next blinks, if it is shown.
+    // When the picture next changes by itself (the cursor's blink, the end of
+    // a flash or of a note in the title), if it will.
     bool next_change(Clock::time_point now, Clock::time_point& when) const;
     // The window needs drawing again (exposed, resized, device reset).
     void invalidate(bool textures_lost = false);
     // The cursor starts a new blink, lit (after a key, say).
     void restart_blink(Clock::time_point now) { blink_since_ = now; }
+    // The beep shown instead of heard: the margin around the screen flashes.
+    void flash(Clock::time_point now);
+    // A few seconds of "himando - note" in the window's title.
+    void note(const std::string& text, Clock::time_point now);
 
     void toggle_fullscreen();
 
     // The composed frame as last shown, without the cursor.
-    const render::Frame& frame() const { return frame_; }
+    const render::Frame& frame() const { return composer_.frame(); }
 
 private:
-    bool create_textures();
-    void present();
-
     bool ok_ = false;
     std::string error_;
     bool aspect_4_3_;
     SDL_Window* window_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
-    SDL_Texture* texture_ = nullptr;
-    SDL_Texture* stretch_ = nullptr;  // 4:3: the frame enlarged by whole numbers
-    int stretch_w_ = 0, stretch_h_ = 0;
-    bool targets_ = false;
+    std::unique_ptr<Presenter> presenter_;
 
-    render::Frame frame_;
-    render::Frame shown_;
-    bool composed_ = false;
+    render::FrameComposer composer_;
+    render::Frame shown_;  // the composed frame with the cursor
     bool dirty_ = true;
-    std::uint64_t text_gen_ = 0, graphics_gen_ = 0;
     int cursor_col_ = 0, cursor_row_ = 0;
     bool cursor_on_ = false;  // shown and lit in the picture on screen
     Clock::time_point blink_since_ = Clock::now();
     bool cursor_visible_ = false;
+    std::optional<Clock::time_point> flash_until_;
+    bool flash_shown_ = false;
+    std::optional<Clock::time_point> note_until_;
+    std::vector<SDL_Rect> changed_;
+    // HIMANDO_PRESENT_LOG=FILE: a line for each picture sent to the window,
+    // "MICROSECONDS whole|cells RECTANGLES [flash]", the time since the epoch.
+    std::ofstream present_log_;
 };
 
 }  // namespace host::window

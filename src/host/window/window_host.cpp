@@ -83,6 +83,9 @@ public:
     WindowPump(Clock::time_point start, Screen& screen, const SignalWatch& signals, Uint32 signal_event)
         : RealtimePump(start), screen_(screen), signals_(signals), signal_event_(signal_event) {}
 
+    // Silent, the beep is a flash of the margin around the screen.
+    void show_beep() override { screen_.flash(now()); }
+
 protected:
     void pump_events(machine::Machine& m, std::optional<Clock::time_point> deadline) override {
         if (const int sig = signals_.pending()) throw machine::HostStop{128 + sig};
@@ -134,7 +137,8 @@ private:
             if (!k.repeat) screen_.toggle_fullscreen();
             return;
         }
-        if (k.keysym.sym == SDLK_PRINTSCREEN) {
+        // F12 too: desktops often take PrintScreen for themselves.
+        if (k.keysym.sym == SDLK_PRINTSCREEN || k.keysym.sym == SDLK_F12) {
             if (!k.repeat) screenshot();
             return;
         }
@@ -150,10 +154,13 @@ private:
     void screenshot() {
         std::string error;
         const std::string path = save_screenshot(screen_.frame(), "", std::time(nullptr), error);
-        if (path.empty())
+        if (path.empty()) {
             report("screenshot not saved: " + error);
-        else
+            screen_.note("screenshot not saved", now());
+        } else {
             report("screenshot saved as " + path);
+            screen_.note("saved " + path, now());
+        }
     }
 
     Screen& screen_;
@@ -247,7 +254,10 @@ int run_window(const Options& options) {
         no_window(why);
         return 2;
     }
-    Screen screen({options.scale, options.fullscreen, options.aspect_4_3});
+    const RendererChoice renderer = options.renderer == Renderer::gpu        ? RendererChoice::gpu
+                                    : options.renderer == Renderer::software ? RendererChoice::software
+                                                                             : RendererChoice::automatic;
+    Screen screen({options.scale, options.fullscreen, options.aspect_4_3, renderer});
     if (!screen.ok()) {
         no_window(screen.error());
         return 2;

@@ -1,0 +1,52 @@
+// How the window puts a composed frame on the screen. Two paths:
+//   the window surface: SDL copies our pixels to the window (X11 shared
+//     memory), scaled by us on the CPU; loads no GL at all, and can update
+//     only the cells that changed;
+//   a texture: SDL's accelerated renderer (OpenGL or whatever SDL picks)
+//     scales the frame; each change uploads the changed cells and draws the
+//     whole window again.
+// Either way the picture lies where fit() puts it, black around it.
+#pragma once
+
+#include <SDL.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "render/frame.h"
+
+namespace host::window {
+
+class Presenter {
+public:
+    virtual ~Presenter() = default;
+
+    // Shows frame. When whole, all of the window is drawn again: the picture
+    // and the margin around it (in the flash colour while flash); otherwise
+    // only the rectangles of changed (in the frame's 640 x 400 pixels).
+    virtual void present(const render::Frame& frame, const std::vector<SDL_Rect>& changed, bool whole, bool flash) = 0;
+    // The size of what the window shows, in pixels.
+    virtual void output_size(int& w, int& h) = 0;
+    // The device lost what it held (textures); the next present is whole.
+    virtual void device_reset() {}
+    // "software" or the renderer's name ("opengl", say).
+    virtual std::string name() const = 0;
+};
+
+std::unique_ptr<Presenter> surface_presenter(SDL_Window* window, bool aspect_4_3, std::string& error);
+std::unique_ptr<Presenter> texture_presenter(SDL_Window* window, bool aspect_4_3, std::string& error);
+
+// The height the 640 pixels wide picture takes: 400, or 480 stretched to 4:3.
+int logical_height(bool aspect_4_3);
+
+// Where the beep shows when the speaker cannot sound: the margin around the
+// picture (out_w x out_h holding picture), or, when the picture fills the
+// window, a thin frame inside the window's edge. Rectangles that do not
+// overlap.
+std::vector<SDL_Rect> flash_rects(int out_w, int out_h, const SDL_Rect& picture);
+
+// The colour the beep's flash shows in.
+constexpr SDL_Color flash_colour{170, 170, 170, 255};
+
+}  // namespace host::window
