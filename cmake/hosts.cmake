@@ -14,6 +14,7 @@ add_library(himando_hosts STATIC
   src/host/window/screenshot.cpp
   src/host/window/sdl_keys.cpp
   src/host/window/window_host.cpp
+  src/host/web/web_keys.cpp
   src/host/terminal/cell_view.cpp
   src/host/terminal/curses_screen.cpp
   src/host/terminal/signals.cpp

@@ -14,8 +14,10 @@ int main(int argc, char** argv) {
     const host::ParseResult parsed = host::parse_options(argc, argv);
     switch (parsed.action) {
     case host::ParseResult::Action::help: std::cout << host::usage_text(); return 0;
-    case host::ParseResult::Action::version: std::cout << "himando " << host::version << "\n"
-                      << "The program: MIT licence. Its character glyphs: GNU Unifont, GPL-2+ (see NOTICE).\n"; return 0;
+    case host::ParseResult::Action::version:
+        std::cout << "himando " << host::version << "\n"
+                  << "The program: MIT licence. Its character glyphs: GNU Unifont, GPL-2+ (see NOTICE).\n";
+        return 0;
     case host::ParseResult::Action::error: host::report(parsed.error + " (see himando --help)"); return 2;
     case host::ParseResult::Action::run: break;
     }
