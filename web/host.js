@@ -148,12 +148,15 @@ Module.host = (function () {
       anchor = now + Math.round(LEAD_S * rate) - at;
     }
     const frame = Math.max(anchor + at, earliest);
-    schedule(osc.frequency, gain.gain, frame / rate, hz);
+    schedule(osc.frequency, gain.gain, frame, rate, hz);
     entry.frame = frame;
     entry.rate = rate;
   }
 
-  function schedule(freqParam, gainParam, t, hz) {
+  // A change takes effect at the first sample at or after its time: half a
+  // sample early, so that rounding cannot move it to the next.
+  function schedule(freqParam, gainParam, frame, rate, hz) {
+    const t = (frame - 0.5) / rate;
     if (hz > 0) {
       freqParam.setValueAtTime(hz, t);
       gainParam.setValueAtTime(VOLUME, t);
@@ -177,7 +180,7 @@ Module.host = (function () {
     f.connect(merge, 0, 0);
     g.connect(merge, 0, 1);
     merge.connect(off.destination);
-    for (const e of log) schedule(f.offset, g.offset, (e.frame - first + pad) / rate, e.hz);
+    for (const e of log) schedule(f.offset, g.offset, e.frame - first + pad, rate, e.hz);
     f.start();
     g.start();
     const out = await off.startRendering();

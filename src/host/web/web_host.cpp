@@ -44,7 +44,11 @@ protected:
         if (screen_.next_change(now(), blink) && (!wake || blink < *wake)) wake = blink;
         if (typed.empty()) {
             double timeout = -1;
-            if (wake) timeout = std::max(0.0, std::chrono::duration<double, std::milli>(*wake - now()).count());
+            // Whole milliseconds, rounded up: the page's timer never fires
+            // before the deadline.
+            if (wake)
+                timeout = static_cast<double>(
+                    std::max<long long>(0, std::chrono::ceil<std::chrono::milliseconds>(*wake - now()).count()));
             page::wait(timeout);
         }
         take_keys(m);
