@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages himando needs to build, run and test, when
 # any are missing: with apt-get as root, through sudo otherwise.
+#   deps.sh [--test | --web]
 set -euo pipefail
 
 packages=(
@@ -11,6 +12,13 @@ packages=(
 if [[ "${1:-}" == "--test" ]]; then
   # the end-to-end tests drive the window under Xvfb and the terminal in tmux
   packages+=(tmux xvfb xauth xdotool imagemagick python3 clang-format)
+fi
+# the browser build (./run --web); its tests drive headless Chromium through Selenium
+if [[ "${1:-}" == "--web" || "${1:-}" == "--test" ]]; then
+  packages+=(emscripten)
+fi
+if [[ "${1:-}" == "--test" ]]; then
+  packages+=(chromium chromium-driver python3-selenium)
 fi
 
 missing=()

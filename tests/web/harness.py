@@ -6,17 +6,18 @@ Runs under Debian's /usr/bin/python3 (python3-selenium), as root and without
 any display.
 """
 import base64
-import functools
-import http.server
 import json
 import os
 import subprocess
+import sys
 import tempfile
-import threading
 
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.remote.remote_connection import RemoteConnection
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
+from serve_web import Server  # noqa: E402,F401  (the server of ./run --web)
 
 CHROMEDRIVER = "/usr/bin/chromedriver"
 # /usr/bin/chromium is a shell wrapper; the browser itself is here.
@@ -57,32 +58,6 @@ INSTRUMENT = r"""
   window.addEventListener("keydown", e => t.prevented.push([e.code, e.defaultPrevented]));
 })();
 """
-
-
-class _Handler(http.server.SimpleHTTPRequestHandler):
-    extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,
-                      ".wasm": "application/wasm", ".js": "text/javascript"}
-
-    def log_message(self, *args):
-        pass
-
-
-class Server:
-    """A static HTTP server for one folder on 127.0.0.1, on a free port."""
-
-    def __init__(self, directory):
-        handler = functools.partial(_Handler, directory=directory)
-        self.httpd = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
-        self.url = f"http://127.0.0.1:{self.httpd.server_address[1]}/"
-        self.thread = threading.Thread(target=self.httpd.serve_forever, daemon=True)
-
-    def __enter__(self):
-        self.thread.start()
-        return self
-
-    def __exit__(self, *exc):
-        self.httpd.shutdown()
-        self.httpd.server_close()
 
 
 def make_driver(autoplay=False, width=1400, height=1000, downloads=None):

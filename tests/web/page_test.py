@@ -1,19 +1,23 @@
 #!/usr/bin/python3
 """himando in headless Chromium against the replay of the same keys.
 
-    HIMANDO=build/himando /usr/bin/python3 tests/web/page_test.py [build-web]
+    HIMANDO=build/himando HIMANDO_WEB=build-web /usr/bin/python3 tests/web/page_test.py [TEST...]
 
-HIMANDO is the native program (for the replay); the folder (default
-build-web/ beside tests/) holds the built page. With
+HIMANDO is the native program (for the replay), HIMANDO_WEB the folder of
+the built page (default: build/himando and build-web/ at the top). With
 HIMANDO_WEB_SCREENSHOT=FILE the page as a person sees it on the check
 screen is saved there.
 """
 import glob
 import os
+import re
+import signal
+import subprocess
 import sys
 import tempfile
 import time
 import unittest
+import urllib.request
 
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.keys import Keys
@@ -23,7 +27,7 @@ import harness  # noqa: E402
 
 TOP = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 HIMANDO = os.environ.get("HIMANDO", os.path.join(TOP, "build", "himando"))
-PAGE = sys.argv.pop(1) if len(sys.argv) > 1 and not sys.argv[1].startswith("-") else os.path.join(TOP, "build-web")
+PAGE = os.environ.get("HIMANDO_WEB", os.path.join(TOP, "build-web"))
 VOLUME = 0.08
 
 # The whole session: what is typed at each point, and the snapshot it leads to.
@@ -333,6 +337,30 @@ class Gesture(unittest.TestCase):
                 self.assertEqual(got["bg"], "rgb(0, 0, 0)")
         finally:
             page.driver.set_window_size(1400, 1000)
+
+
+class Folder(unittest.TestCase):
+    """The built folder, and the server of ./run --web."""
+
+    def test_the_folder_holds_the_page_and_the_server_stops_on_ctrl_c(self):
+        self.assertEqual(sorted(os.listdir(PAGE)), ["himando.png", "index.html", "index.js", "index.wasm"])
+        server = subprocess.Popen([sys.executable, os.path.join(TOP, "tools", "serve_web.py"), PAGE],
+                                  stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+        try:
+            line = server.stdout.readline()
+            url = re.search(r"http://127\.0\.0\.1:\d+/", line)
+            self.assertIsNotNone(url, line)
+            with urllib.request.urlopen(url.group(0), timeout=10) as r:
+                self.assertIn("<title>himando</title>", r.read().decode("utf-8"))
+            with urllib.request.urlopen(url.group(0) + "index.wasm", timeout=10) as r:
+                self.assertEqual(r.headers["Content-Type"], "application/wasm")
+            server.send_signal(signal.SIGINT)
+            self.assertEqual(server.wait(timeout=10), 130)
+            self.assertEqual(server.stderr.read(), "")
+        finally:
+            if server.poll() is None:
+                server.kill()
+                server.wait()
 
 
 if __name__ == "__main__":
