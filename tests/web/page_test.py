@@ -310,6 +310,11 @@ class Gesture(unittest.TestCase):
         for code in ("F1", "Digit1", "Enter", "Tab", "Backspace", "Digit9"):
             self.assertTrue(prevented[code], code)
         self.assertEqual(page.js("return document.activeElement.id"), "ime")
+        # The key table starts collapsed; the mute toggle gives the keys back.
+        self.assertFalse(page.js("return document.getElementById('keys').open"))
+        page.driver.find_element("id", "mute").click()
+        self.assertEqual(page.driver.find_element("id", "mute").get_attribute("aria-pressed"), "true")
+        wait_until(lambda: page.js("return document.activeElement.id") == "ime", "the focus back on the page")
         self.assertEqual(page.probe()["errors"], [])
 
     def test_the_screen_takes_the_largest_whole_scale_centred_on_black(self):
