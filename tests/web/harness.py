@@ -8,6 +8,7 @@ any display.
 import base64
 import json
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -70,6 +71,9 @@ def make_driver(autoplay=False, width=1400, height=1000, downloads=None):
                 "--disable-extensions", "--mute-audio", "--force-device-scale-factor=1",
                 "--disable-background-timer-throttling", "--disable-renderer-backgrounding"):
         opts.add_argument(arg)
+    # A profile of its own: nothing cached from another run, nothing in HOME.
+    profile = tempfile.mkdtemp(prefix="himando-chromium-")
+    opts.add_argument(f"--user-data-dir={profile}")
     if autoplay:
         opts.add_argument("--autoplay-policy=no-user-gesture-required")
     opts.set_capability("goog:loggingPrefs", {"performance": "ALL", "browser": "ALL"})
@@ -81,6 +85,12 @@ def make_driver(autoplay=False, width=1400, height=1000, downloads=None):
     driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": INSTRUMENT})
     if downloads:
         driver.execute_cdp_cmd("Browser.setDownloadBehavior", {"behavior": "allow", "downloadPath": downloads})
+    quit = driver.quit
+
+    def quit_and_clean():
+        quit()
+        shutil.rmtree(profile, ignore_errors=True)
+    driver.quit = quit_and_clean
     return driver
 
 

@@ -260,8 +260,11 @@ class Session(unittest.TestCase):
         base = self.server.url
         self.assertIn(base + "index.js", self.requests)
         self.assertIn(base + "index.wasm", self.requests)
+        # Whatever goes on the wire (the browser's own chrome:// pages, data:
+        # and blob: URLs do not) goes to the local server.
         for url in self.requests:
-            self.assertTrue(url.startswith(base) or url.startswith("blob:" + base[:-1]), url)
+            if re.match(r"(https?|wss?|ftp):", url):
+                self.assertTrue(url.startswith(base), url)
 
 
 @unittest.skipUnless(harness.chromium_available(), "Chromium and chromedriver are missing (tools/deps.sh --test)")
