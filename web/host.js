@@ -6,7 +6,7 @@
 Module.host = (function () {
   "use strict";
   const W = 640, H = 400, CELL_W = 8, CELL_H = 16;
-  const VOLUME = 0.08;        // the square wave's gain: moderate
+  const VOLUME = 5000 / 32767; // the square wave's gain: moderate, as in the window
   const LEAD_S = 0.05;        // how far ahead of the audio clock a tone from silence goes
 
   const canvas = document.getElementById("screen");

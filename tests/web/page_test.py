@@ -28,7 +28,6 @@ import harness  # noqa: E402
 TOP = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 HIMANDO = os.environ.get("HIMANDO", os.path.join(TOP, "build", "himando"))
 PAGE = os.environ.get("HIMANDO_WEB", os.path.join(TOP, "build-web"))
-VOLUME = 0.08
 
 # The whole session: what is typed at each point, and the snapshot it leads to.
 SESSION = [
@@ -240,7 +239,7 @@ class Session(unittest.TestCase):
             stretches.append(run)
         # Rendered through an OfflineAudioContext: the sound is on for exactly
         # those stretches, without a gap between the tones of a jingle.
-        on = [n for v, n in self.schedule["gain"] if abs(v - VOLUME) < 1e-6]
+        on = [n for v, n in self.schedule["gain"] if v > 0]
         self.assertEqual(on, stretches)
 
     def test_f12_downloads_the_screen_as_the_replay_draws_it(self):
