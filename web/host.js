@@ -7,7 +7,8 @@ Module.host = (function () {
   "use strict";
   const W = 640, H = 400, CELL_W = 8, CELL_H = 16;
   const VOLUME = 5000 / 32767; // the square wave's gain: moderate, as in the window
-  const LEAD_S = 0.05;        // how far ahead of the audio clock a tone from silence goes
+  const LEAD_S = 0.1;         // how far ahead of the audio clock a tone from silence goes:
+                              // room for the page to be late that much within a jingle
 
   const canvas = document.getElementById("screen");
   const ctx = canvas.getContext("2d", { alpha: false });
@@ -236,6 +237,18 @@ Module.host = (function () {
     stringToUTF8(e.data, buf.text, buf.textSize);
     _himando_text();
     wake();
+  }
+
+  // A page that cannot run says so on its line (no WebAssembly, opened as a
+  // file, a crash).
+  function stopped(what) {
+    running = false;
+    status.textContent = "himando stopped: " + what;
+  }
+  Module.onAbort = stopped;
+  window.addEventListener("unhandledrejection", e => stopped(String(e.reason)));
+  if (location.protocol === "file:") {
+    status.textContent = "Opened as a file, the page cannot load index.wasm: serve its folder over HTTP.";
   }
 
   document.addEventListener("keydown", onKeyDown);

@@ -118,6 +118,34 @@ def canvas_rgba(driver):
         "return (function () {" + _TO_BASE64 + "})(c.getContext('2d').getImageData(0, 0, c.width, c.height).data);"))
 
 
+_SAME_IN_PAGE = """
+    const [b64, cell] = arguments;
+    if (!window.__ref || window.__ref.b64 !== b64) {
+      const raw = atob(b64), rgb = new Uint8Array(raw.length);
+      for (let i = 0; i < raw.length; i++) rgb[i] = raw.charCodeAt(i);
+      window.__ref = { b64, rgb };
+    }
+    const rgb = window.__ref.rgb;
+    const c = document.getElementById('screen');
+    const d = c.getContext('2d').getImageData(0, 0, 640, 400).data;
+    for (let y = 0, i = 0; y < 400; y++) {
+      for (let x = 0; x < 640; x++, i++) {
+        if (cell && x >= (cell[0] - 1) * 8 && x < cell[0] * 8 && y >= (cell[1] - 1) * 16 && y < cell[1] * 16) continue;
+        if (d[i * 4] !== rgb[i * 3] || d[i * 4 + 1] !== rgb[i * 3 + 1] || d[i * 4 + 2] !== rgb[i * 3 + 2]) return false;
+      }
+    }
+    return true;"""
+
+
+def canvas_shows(driver, snap, skip_cursor=True):
+    """Whether the canvas shows snap's frame (the cursor's cell left out),
+    compared in the page: the page's thread is held for a moment only."""
+    if not hasattr(snap, "b64"):
+        snap.b64 = base64.b64encode(snap.rgb).decode("ascii")
+    cell = snap.cursor_cell() if skip_cursor else None
+    return driver.execute_script(_SAME_IN_PAGE, snap.b64, list(cell) if cell else None)
+
+
 def first_picture(driver):
     """The first picture the page put on the canvas: RGBA bytes, or None."""
     b64 = driver.execute_script(

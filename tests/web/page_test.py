@@ -93,12 +93,13 @@ class Page:
     def await_frame(self, snap, skip_cursor=True, timeout=15):
         """Waits until the canvas shows snap's frame; returns None, or what differed."""
         end = time.monotonic() + timeout
-        rgba = None
         while time.monotonic() < end:
-            rgba = harness.canvas_rgba(self.driver)
-            if snap.same(rgba, skip_cursor):
+            if harness.canvas_shows(self.driver, snap, skip_cursor):
                 return None
-            time.sleep(0.03)
+            time.sleep(0.05)
+        rgba = harness.canvas_rgba(self.driver)
+        if snap.same(rgba, skip_cursor):
+            return None
         count, first = snap.differences(rgba, skip_cursor)
         return f"{count} pixels differ from the replay's {snap.name} frame, the first at {first}"
 
