@@ -55,13 +55,16 @@ def main():
     if not os.path.isfile(os.path.join(folder, "index.html")):
         print(f"himando: no page in {folder} (tools/build-web.sh builds it)", file=sys.stderr)
         return 1
-    stop = threading.Event()
-    signal.signal(signal.SIGINT, lambda *_: stop.set())
-    signal.signal(signal.SIGTERM, lambda *_: stop.set())
-    with Server(folder) as server:
-        print(f"himando: open {server.url} in a browser (Ctrl+C stops the server)", flush=True)
-        while not stop.wait(3600):
-            pass
+    # Ctrl+C stops it, even started where SIGINT was ignored (in the background).
+    signal.signal(signal.SIGINT, signal.default_int_handler)
+    server = Server(folder)
+    print(f"himando: open {server.url} in a browser (Ctrl+C stops the server)", flush=True)
+    try:
+        server.httpd.serve_forever()
+    except KeyboardInterrupt:
+        pass
+    finally:
+        server.httpd.server_close()
     return 130
 
 
