@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "render/palette.h"
-
 namespace host::window {
 
 namespace {
