@@ -11,7 +11,6 @@
 #include <string>
 
 #include "machine/machine.h"
-#include "render/cursor.h"
 #include "render/frame.h"
 
 namespace host::window {
@@ -25,10 +24,15 @@ SDL_Rect fit(int out_w, int out_h, int logical_w, int logical_h);
 // room for its title bar) fits in usable_w x usable_h; at least 1.
 int default_scale(int usable_w, int usable_h, int logical_w, int logical_h);
 
-// The cursor is drawn and blinks as every host that shows the screen does it.
-using render::cursor_lit;
-using render::draw_cursor;
-using render::next_blink;
+// Paints the text cursor into frame: the cell under the cursor, 8 x 16, in
+// the text colour of that cell.
+void draw_cursor(const machine::TextPlane& text, render::Frame& frame);
+
+// Whether the blinking cursor is lit at time now, blinking since since.
+bool cursor_lit(std::chrono::steady_clock::time_point since, std::chrono::steady_clock::time_point now);
+// The next moment after now at which it turns on or off.
+std::chrono::steady_clock::time_point next_blink(std::chrono::steady_clock::time_point since,
+                                                 std::chrono::steady_clock::time_point now);
 
 struct ScreenOptions {
     int scale = 0;  // 0: the largest that fits the desktop
