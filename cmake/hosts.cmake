@@ -20,6 +20,7 @@ add_library(himando_hosts STATIC
   src/host/window/surface_presenter.cpp
   src/host/window/texture_presenter.cpp
   src/host/window/window_host.cpp
+  src/host/web/web_keys.cpp
   src/host/terminal/cell_view.cpp
   src/host/terminal/curses_screen.cpp
   src/host/terminal/signals.cpp

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages himando needs to build, run and test, when
 # any are missing: with apt-get as root, through sudo otherwise.
+#   deps.sh [--test | --web]
 set -euo pipefail
 
 packages=(
@@ -13,6 +14,13 @@ if [[ "${1:-}" == "--test" ]]; then
   packages+=(tmux xvfb xauth xdotool imagemagick python3 clang-format)
   # the manual page is checked by mandoc -Tlint and groff -ww
   packages+=(mandoc groff-base)
+fi
+# the browser build (./run --web); its tests drive headless Chromium through Selenium
+if [[ "${1:-}" == "--web" || "${1:-}" == "--test" ]]; then
+  packages+=(emscripten)
+fi
+if [[ "${1:-}" == "--test" ]]; then
+  packages+=(chromium chromium-driver python3-selenium)
 fi
 
 missing=()

@@ -1,0 +1,65 @@
+#!/usr/bin/python3
+"""The browser page's two costs: the time from navigation to the first
+picture on the canvas, and what the page weighs on the wire gzipped.
+
+    /usr/bin/python3 bench/web_page.py [FOLDER] [RUNS]     (after tools/build-web.sh)
+
+FOLDER defaults to build-web/; RUNS (default 10) fresh loads in headless
+Chromium, each in a new browser so that nothing is cached. Targets: the
+first picture under 1 s, the whole folder under 1 MB gzipped.
+"""
+import gzip
+import os
+import statistics
+import sys
+import time
+
+TOP = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(TOP, "tests", "web"))
+import harness  # noqa: E402
+
+
+def sizes(folder):
+    print(f"{'file':<12} {'bytes':>9} {'gzip -9':>9}")
+    total = total_gz = 0
+    for name in sorted(os.listdir(folder)):
+        with open(os.path.join(folder, name), "rb") as f:
+            data = f.read()
+        gz = len(gzip.compress(data, 9))
+        total += len(data)
+        total_gz += gz
+        print(f"{name:<12} {len(data):>9} {gz:>9}")
+    print(f"{'total':<12} {total:>9} {total_gz:>9}   (target: under 1048576 gzipped)")
+
+
+def first_frames(folder, runs):
+    times = []
+    with harness.Server(folder) as server:
+        for _ in range(runs):
+            driver = harness.make_driver()
+            try:
+                driver.get(server.url)
+                for _ in range(200):
+                    ms = driver.execute_script(
+                        "const m = performance.getEntriesByName('himando-first-frame');"
+                        "return m.length ? m[0].startTime : null;")
+                    if ms is not None:
+                        break
+                    time.sleep(0.02)
+                times.append(ms)
+            finally:
+                driver.quit()
+    done = [t for t in times if t is not None]
+    print(f"first picture after navigation, {len(done)} of {runs} loads: median {statistics.median(done):.0f} ms, "
+          f"min {min(done):.0f} ms, max {max(done):.0f} ms   (target: under 1000 ms)")
+
+
+def main():
+    folder = sys.argv[1] if len(sys.argv) > 1 else os.path.join(TOP, "build-web")
+    runs = int(sys.argv[2]) if len(sys.argv) > 2 else 10
+    sizes(folder)
+    first_frames(folder, runs)
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,30 @@
+# The browser host, built by Emscripten (tools/build-web.sh): index.html from
+# web/shell.html, index.js (the runtime with web/host.js) and index.wasm.
+add_executable(himando_web
+  src/host/realtime_clock.cpp
+  src/host/run_program.cpp
+  src/host/web/page.cpp
+  src/host/web/web_host.cpp
+  src/host/web/web_keys.cpp
+  src/host/web/web_main.cpp
+  src/host/web/web_screen.cpp)
+target_link_libraries(himando_web PRIVATE himando_program himando_render)
+set_target_properties(himando_web PROPERTIES OUTPUT_NAME index SUFFIX ".html")
+target_link_options(himando_web PRIVATE
+  -sASYNCIFY
+  -sASYNCIFY_STACK_SIZE=65536
+  -sENVIRONMENT=web
+  -sFILESYSTEM=0
+  -sEXIT_RUNTIME=0
+  -sALLOW_MEMORY_GROWTH=1
+  -sINITIAL_MEMORY=16MB
+  -sMINIFY_HTML=0
+  -sEXPORTED_FUNCTIONS=_main,_himando_key,_himando_text
+  "--shell-file=${CMAKE_SOURCE_DIR}/web/shell.html"
+  "--pre-js=${CMAKE_SOURCE_DIR}/web/host.js")
+set_property(TARGET himando_web APPEND PROPERTY LINK_DEPENDS
+  ${CMAKE_SOURCE_DIR}/web/shell.html ${CMAKE_SOURCE_DIR}/web/host.js)
+# The icon goes beside the page.
+add_custom_command(TARGET himando_web POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_SOURCE_DIR}/data/himando.png $<TARGET_FILE_DIR:himando_web>/himando.png
+  VERBATIM)

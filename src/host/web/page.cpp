@@ -1,0 +1,40 @@
+#include "page.h"
+
+#include <emscripten.h>
+
+// clang-format off
+EM_JS(void, js_start, (const std::uint8_t* shown, const std::uint8_t* clean, char* code, int code_size,
+                       char* text, int text_size), {
+    Module.host.start(shown, clean, code, code_size, text, text_size);
+});
+EM_JS(void, js_paint, (), { Module.host.paint(); });
+EM_JS(void, js_caret, (int col, int row), { Module.host.caret(col, row); });
+EM_JS(void, js_tone, (double ms, int hz), { Module.host.tone(ms, hz); });
+EM_JS(void, js_finish, (int status), { Module.host.finish(status); });
+// An async import: Asyncify unwinds the program's stack here and rewinds it
+// when the promise settles.
+EM_ASYNC_JS(int, js_wait, (double timeout_ms), { return await Module.host.wait(timeout_ms); });
+// clang-format on
+
+namespace host::web::page {
+
+void start(const std::uint8_t* shown, const std::uint8_t* clean, char* code, int code_size, char* text, int text_size) {
+    js_start(shown, clean, code, code_size, text, text_size);
+}
+void paint() {
+    js_paint();
+}
+void caret(int col, int row) {
+    js_caret(col, row);
+}
+int wait(double timeout_ms) {
+    return js_wait(timeout_ms);
+}
+void tone(double ms, int hz) {
+    js_tone(ms, hz);
+}
+void finish(int status) {
+    js_finish(status);
+}
+
+}  // namespace host::web::page

@@ -1,0 +1,375 @@
+#!/usr/bin/python3
+"""himando in headless Chromium against the replay of the same keys.
+
+    HIMANDO=build/himando HIMANDO_WEB=build-web /usr/bin/python3 tests/web/page_test.py [TEST...]
+
+HIMANDO is the native program (for the replay), HIMANDO_WEB the folder of
+the built page (default: build/himando and build-web/ at the top). With
+HIMANDO_WEB_SCREENSHOT=FILE the page as a person sees it on the check
+screen is saved there.
+"""
+import glob
+import os
+import re
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+import urllib.request
+
+from selenium.webdriver.common.action_chains import ActionChains
+from selenium.webdriver.common.keys import Keys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import harness  # noqa: E402
+
+TOP = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+HIMANDO = os.environ.get("HIMANDO", os.path.join(TOP, "build", "himando"))
+PAGE = os.environ.get("HIMANDO_WEB", os.path.join(TOP, "build-web"))
+
+# The whole session: what is typed at each point, and the snapshot it leads to.
+SESSION = [
+    ([], "menu"),
+    (["1"], "check"),
+    ([Keys.RETURN, "170"], "typing"),
+    ([Keys.RETURN, Keys.ARROW_DOWN, Keys.RETURN, "65", Keys.RETURN], "result"),
+    ([Keys.ARROW_UP, Keys.RETURN, "300", Keys.RETURN], "rejected"),   # 300 cm: out of range
+    (["170", Keys.RETURN], "accepted"),
+    (["3"], "back"),
+    (["2"], "final"),                                                  # the farewell box; the end
+]
+SESSION_SCRIPT = """snap title @700
+snap menu
+1 snap check
+RET 170 snap typing
+RET DOWN RET 65 RET snap result
+UP RET 300 RET snap rejected
+170 RET snap accepted
+3 snap back
+2
+"""
+
+
+def wait_until(cond, what, timeout=20):
+    end = time.monotonic() + timeout
+    while time.monotonic() < end:
+        value = cond()
+        if value:
+            return value
+        time.sleep(0.03)
+    raise AssertionError(f"gave up waiting for {what}")
+
+
+class Page:
+    """The page in one browser."""
+
+    def __init__(self, server, **driver_options):
+        self.server = server
+        self.driver = harness.make_driver(**driver_options)
+
+    def quit(self):
+        self.driver.quit()
+
+    def open(self):
+        self.driver.get(self.server.url)
+        wait_until(lambda: self.js("return !!(Module.host && Module.host.stats.paints > 0)"), "the first picture")
+
+    def js(self, script, *args):
+        return self.driver.execute_script(script, *args)
+
+    def stats(self):
+        return self.js("return Module.host.stats")
+
+    def probe(self):
+        return self.js("const p = window.__probe; return {timeouts: p.timeouts, frames: p.frames, "
+                       "intervals: p.intervals, live: p.live, puts: p.puts, errors: p.errors, "
+                       "prevented: p.prevented}")
+
+    def press(self, *keys):
+        ActionChains(self.driver).send_keys(*keys).perform()
+
+    def await_frame(self, snap, skip_cursor=True, timeout=15):
+        """Waits until the canvas shows snap's frame; returns None, or what differed."""
+        end = time.monotonic() + timeout
+        while time.monotonic() < end:
+            if harness.canvas_shows(self.driver, snap, skip_cursor):
+                return None
+            time.sleep(0.05)
+        rgba = harness.canvas_rgba(self.driver)
+        if snap.same(rgba, skip_cursor):
+            return None
+        count, first = snap.differences(rgba, skip_cursor)
+        return f"{count} pixels differ from the replay's {snap.name} frame, the first at {first}"
+
+
+@unittest.skipUnless(harness.chromium_available(), "Chromium and chromedriver are missing (tools/deps.sh --test)")
+class Session(unittest.TestCase):
+    """A whole session typed as key events, audio allowed from the start.
+    setUpClass drives it and records what the page did; each test judges
+    one side of it."""
+
+    @classmethod
+    def setUpClass(cls):
+        folder = harness.replay(HIMANDO, SESSION_SCRIPT)
+        cls.snaps = {name: harness.Snapshot(folder, name) for name in
+                     ["title"] + [name for _, name in SESSION]}
+        cls.server = harness.Server(PAGE).__enter__()
+        cls.downloads = tempfile.mkdtemp(prefix="himando-web-downloads-")
+        cls.page = Page(cls.server, autoplay=True, width=1400, height=1100, downloads=cls.downloads)
+        page = cls.page
+        cls.mismatch = {}
+        cls.shot = None
+        try:
+            page.open()
+            for keys, name in SESSION:
+                if keys:
+                    page.press(*keys)
+                if name == "final":
+                    wait_until(lambda: page.stats()["exitStatus"] is not None, "the end of the program")
+                cls.mismatch[name] = page.await_frame(cls.snaps[name], skip_cursor=name != "final")
+                if name == "menu" and not cls.mismatch[name]:
+                    cls.watch_idle()
+                if name == "result":
+                    cls.take_screenshot()
+            time.sleep(0.3)
+            cls.end = {"stats": page.stats(), "probe": page.probe(), "title": page.js("return document.title"),
+                       "status": page.js("return document.getElementById('status').textContent")}
+            cls.first = harness.first_picture(page.driver)
+            cls.requests = harness.network_requests(page.driver)
+            cls.schedule = page.driver.execute_async_script(
+                "Module.host.renderSchedule().then(arguments[arguments.length - 1])")
+        except BaseException:
+            cls.tearDownClass()
+            raise
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.page.quit()
+        cls.server.__exit__(None, None, None)
+
+    @classmethod
+    def watch_idle(cls):
+        """Five seconds at the menu, waiting for a key."""
+        page = cls.page
+        before, stats_before = page.probe(), page.stats()
+        start = page.js("return performance.now()")
+        time.sleep(5)
+        after, stats_after = page.probe(), page.stats()
+        cls.idle = {
+            "timeouts": [ms for at, ms in after["timeouts"] if at >= start],
+            "frames": after["frames"] - before["frames"],
+            "intervals": after["intervals"] - before["intervals"],
+            "puts": after["puts"] - before["puts"],
+            "waits": stats_after["waits"] - stats_before["waits"],
+            "live": after["live"],
+            "cursor": [harness.cell_colours(harness.canvas_rgba(page.driver), 30, 4) for _ in range(12)
+                       if time.sleep(0.1) is None],
+        }
+
+    @classmethod
+    def take_screenshot(cls):
+        """F12 on the check screen: the download; and the page as a person sees it."""
+        page = cls.page
+        if os.environ.get("HIMANDO_WEB_SCREENSHOT"):
+            page.driver.save_screenshot(os.environ["HIMANDO_WEB_SCREENSHOT"])
+        page.press(Keys.F12)
+        try:
+            cls.shot = wait_until(lambda: [f for f in glob.glob(os.path.join(cls.downloads, "himando-*.png"))],
+                                  "the screenshot's download", timeout=10)[0]
+        except AssertionError:
+            cls.shot = None
+
+    def test_every_point_of_the_session_shows_the_replays_frame(self):
+        self.assertIsNotNone(self.first, "nothing was put on the canvas")
+        self.assertTrue(self.snaps["title"].same(self.first, skip_cursor=False),
+                        "the first picture is not the title box")
+        for _, name in SESSION:
+            with self.subTest(name):
+                self.assertIsNone(self.mismatch.get(name, "not reached"))
+        self.assertEqual(self.end["probe"]["errors"], [])
+
+    def test_the_cursor_blinks_as_a_block_in_its_cells_colour(self):
+        menu = self.snaps["menu"]
+        self.assertEqual(menu.cursor_cell(), (30, 4))
+        col, row = menu.cursor_cell()
+        under = {tuple(menu.rgb[((row - 1) * 16 + j) * 640 * 3 + ((col - 1) * 8 + i) * 3:][:3])
+                 for j in range(16) for i in range(8)}
+        seen = self.idle["cursor"]
+        self.assertIn({menu.cursor_colour()}, seen, "the cursor never lit")
+        self.assertIn(under, seen, "the cursor never went dark")
+        self.assertLessEqual({frozenset(s) for s in seen}, {frozenset({menu.cursor_colour()}), frozenset(under)})
+
+    def test_waiting_at_the_menu_the_page_only_blinks_the_cursor(self):
+        idle = self.idle
+        self.assertEqual(idle["frames"], 0, "requestAnimationFrame was used")
+        self.assertEqual(idle["intervals"], 0, "setInterval was used")
+        # Twice a second for 5 s: one timer, one return of the program, one
+        # picture a blink (the readbacks above are the test's own).
+        self.assertTrue(8 <= len(idle["timeouts"]) <= 11, idle["timeouts"])
+        self.assertTrue(all(ms >= 250 for ms in idle["timeouts"]), idle["timeouts"])
+        self.assertLessEqual(abs(idle["waits"] - len(idle["timeouts"])), 1, idle)
+        self.assertLessEqual(abs(idle["puts"] - len(idle["timeouts"])), 1, idle)
+        self.assertLessEqual(idle["live"], 1)
+
+    def test_the_speaker_plays_the_replays_tones_on_the_audio_clock(self):
+        want = self.snaps["final"].state["sound"]
+        got = self.end["stats"]["tones"]
+        self.assertEqual([hz for _, hz in want], [t["hz"] for t in got])
+        self.assertFalse(any(t["dropped"] for t in got))
+        rate = got[0]["rate"]
+        stretches, run = [], 0
+        for i in range(len(want) - 1):
+            length = want[i + 1][0] - want[i][0]
+            web_length = got[i + 1]["ms"] - got[i]["ms"]
+            frames = got[i + 1]["frame"] - got[i]["frame"]
+            if want[i][1] > 0:
+                # A tone lasts its time to the sample; a key is never awaited
+                # while one sounds.
+                self.assertEqual(web_length, length, f"tone {i} ({want[i]})")
+                self.assertEqual(frames, round(length * rate / 1000), f"tone {i} ({want[i]}) in samples")
+                run += frames
+            else:
+                # A silence may hold a wait for a key, which the replay does not time.
+                self.assertGreaterEqual(web_length, length, f"silence {i}")
+                if run:
+                    stretches.append(run)
+                run = 0
+        if run:
+            stretches.append(run)
+        # Rendered through an OfflineAudioContext: the sound is on for exactly
+        # those stretches, without a gap between the tones of a jingle.
+        on = [n for v, n in self.schedule["gain"] if v > 0]
+        self.assertEqual(on, stretches)
+
+    def test_f12_downloads_the_screen_as_the_replay_draws_it(self):
+        self.assertIsNotNone(self.shot, "no himando-*.png was downloaded")
+        self.assertRegex(os.path.basename(self.shot), r"^himando-\d{8}-\d{6}\.png$")
+        self.assertEqual(harness.png_rgb(self.shot), self.snaps["result"].rgb)
+
+    def test_the_end_leaves_the_farewell_box_and_says_so(self):
+        self.assertEqual(self.end["stats"]["exitStatus"], 0)
+        self.assertIsNone(self.mismatch["final"], "the farewell box (without a cursor) is not what stays")
+        self.assertIn("ended", self.end["status"])
+        self.assertIn("reload", self.end["status"])
+        self.assertEqual(self.end["title"], "himando")
+        self.assertEqual(self.end["probe"]["live"], 0, "a timer still runs after the end")
+
+    def test_nothing_is_fetched_but_from_the_local_server(self):
+        base = self.server.url
+        self.assertIn(base + "index.js", self.requests)
+        self.assertIn(base + "index.wasm", self.requests)
+        # Whatever goes on the wire (the browser's own chrome:// pages, data:
+        # and blob: URLs do not) goes to the local server.
+        for url in self.requests:
+            if re.match(r"(https?|wss?|ftp):", url):
+                self.assertTrue(url.startswith(base), url)
+
+
+@unittest.skipUnless(harness.chromium_available(), "Chromium and chromedriver are missing (tools/deps.sh --test)")
+class Gesture(unittest.TestCase):
+    """Browsers as they are: audio only after a gesture; an input method."""
+
+    @classmethod
+    def setUpClass(cls):
+        ime_bytes = " ".join(f"0x00{b:02X}" for b in "ア".encode("cp932"))
+        folder = harness.replay(HIMANDO, f"snap menu F1 1 RET 9 BS {ime_bytes} 170 RET TAB snap ime\n")
+        cls.snaps = {name: harness.Snapshot(folder, name) for name in ("menu", "ime")}
+        cls.server = harness.Server(PAGE).__enter__()
+        cls.page = Page(cls.server)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.page.quit()
+        cls.server.__exit__(None, None, None)
+
+    def test_audio_waits_for_a_key_and_the_title_jingle_is_not_played_late(self):
+        page = self.page
+        page.open()
+        self.assertIsNone(page.await_frame(self.snaps["menu"]))
+        self.assertEqual(page.js("return Module.host.audioState()"), "suspended")
+        self.assertIn("first key or click", page.js("return document.getElementById('status').textContent"))
+        title = page.stats()["tones"]
+        self.assertEqual(len(title), 24)
+        self.assertTrue(all(t["dropped"] for t in title))
+        # Input method text goes in as its Shift JIS bytes: "ア170" is the
+        # replay's 0x0083 0x0041 170, read as "A170" and rejected with a beep.
+        page.press(Keys.F1, "1", Keys.RETURN, "9", Keys.BACKSPACE)
+        wait_until(lambda: len(page.probe()["prevented"]) >= 5, "five keys")
+        page.js("""
+            const ime = document.getElementById('ime');
+            ime.dispatchEvent(new CompositionEvent('compositionstart', {data: ''}));
+            ime.dispatchEvent(new CompositionEvent('compositionend', {data: 'ア'}));""")
+        page.press("170", Keys.RETURN, Keys.TAB)
+        self.assertIsNone(page.await_frame(self.snaps["ime"]))
+        self.assertEqual(page.js("return Module.host.audioState()"), "running")
+        self.assertEqual(page.js("return document.getElementById('status').textContent"), "")
+        beep = page.stats()["tones"][24:]
+        self.assertEqual([t["hz"] for t in beep], [500, 0, 800, 0])
+        self.assertFalse(any(t["dropped"] for t in beep))
+        # The keys the browser would act on were kept from it.
+        prevented = dict(page.probe()["prevented"])
+        for code in ("F1", "Digit1", "Enter", "Tab", "Backspace", "Digit9"):
+            self.assertTrue(prevented[code], code)
+        self.assertEqual(page.js("return document.activeElement.id"), "ime")
+        # The key table starts collapsed; the mute toggle gives the keys back.
+        self.assertFalse(page.js("return document.getElementById('keys').open"))
+        page.driver.find_element("id", "mute").click()
+        self.assertEqual(page.driver.find_element("id", "mute").get_attribute("aria-pressed"), "true")
+        wait_until(lambda: page.js("return document.activeElement.id") == "ime", "the focus back on the page")
+        self.assertEqual(page.probe()["errors"], [])
+
+    def test_the_screen_takes_the_largest_whole_scale_centred_on_black(self):
+        page = self.page
+        if not page.js("return typeof Module !== 'undefined' && !!Module.host"):
+            page.open()
+
+        def layout():
+            return page.js("""
+                const c = document.getElementById('screen'), r = c.getBoundingClientRect();
+                const s = document.getElementById('stage');
+                return {scale: +c.dataset.scale, w: r.width, h: r.height, left: r.left, top: r.top,
+                        sw: s.clientWidth, sh: s.clientHeight, rendering: getComputedStyle(c).imageRendering,
+                        bg: getComputedStyle(document.body).backgroundColor};""")
+        try:
+            for size in ((1400, 1100), (800, 600), (2100, 1500)):
+                page.driver.set_window_size(*size)
+                got = wait_until(lambda: (lambda g: g["scale"] == max(1, min(g["sw"] // 640, g["sh"] // 400))
+                                          and g)(layout()), f"the scale for {size}")
+                s = got["scale"]
+                self.assertEqual((got["w"], got["h"]), (640 * s, 400 * s))
+                self.assertAlmostEqual(got["left"], max(0, (got["sw"] - got["w"]) / 2), delta=0.5)
+                self.assertAlmostEqual(got["top"], max(0, (got["sh"] - got["h"]) / 2), delta=0.5)
+                self.assertEqual(got["rendering"], "pixelated")
+                self.assertEqual(got["bg"], "rgb(0, 0, 0)")
+        finally:
+            page.driver.set_window_size(1400, 1000)
+
+
+class Folder(unittest.TestCase):
+    """The built folder, and the server of ./run --web."""
+
+    def test_the_folder_holds_the_page_and_the_server_stops_on_ctrl_c(self):
+        self.assertEqual(sorted(os.listdir(PAGE)), ["himando.png", "index.html", "index.js", "index.wasm"])
+        server = subprocess.Popen([sys.executable, os.path.join(TOP, "tools", "serve_web.py"), PAGE],
+                                  stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+        try:
+            line = server.stdout.readline()
+            url = re.search(r"http://127\.0\.0\.1:\d+/", line)
+            self.assertIsNotNone(url, line)
+            with urllib.request.urlopen(url.group(0), timeout=10) as r:
+                self.assertIn("<title>himando</title>", r.read().decode("utf-8"))
+            with urllib.request.urlopen(url.group(0) + "index.wasm", timeout=10) as r:
+                self.assertEqual(r.headers["Content-Type"], "application/wasm")
+            server.send_signal(signal.SIGINT)
+            self.assertEqual(server.wait(timeout=10), 130)
+            self.assertEqual(server.stderr.read(), "")
+        finally:
+            if server.poll() is None:
+                server.kill()
+                server.wait()
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)

@@ -1,0 +1,295 @@
+// The page side of the browser host (src/host/web/page.h), bundled into
+// index.js with --pre-js: the canvas, the keys, the speaker on WebAudio, and
+// the controls around them. It runs in the Emscripten runtime's scope, so
+// HEAPU8, stringToUTF8 and the exported _himando_key and _himando_text are
+// there by name once the program has started (it calls Module.host.start).
+Module.host = (function () {
+  "use strict";
+  const W = 640, H = 400, CELL_W = 8, CELL_H = 16;
+  const VOLUME = 5000 / 32767; // the square wave's gain: moderate, as in the window
+  const LEAD_S = 0.1;         // how far ahead of the audio clock a tone from silence goes:
+                              // room for the page to be late that much within a jingle
+
+  const canvas = document.getElementById("screen");
+  const ctx = canvas.getContext("2d", { alpha: false });
+  const stage = document.getElementById("stage");
+  const ime = document.getElementById("ime");
+  const status = document.getElementById("status");
+  const muteButton = document.getElementById("mute");
+
+  const buf = { shown: 0, clean: 0, code: 0, codeSize: 0, text: 0, textSize: 0 };
+  let running = false;        // the program runs and takes keys
+  let pending = null;         // the program's wait: { resolve, timer }
+  let caretCell = { col: 1, row: 1 };
+
+  // What the tests and the benchmark read.
+  const stats = {
+    firstFrameMs: null,       // performance.now() at the first picture
+    paints: 0,                // pictures put on the canvas
+    waits: 0,                 // returns of the program to the browser
+    tones: [],                // every speaker change: { ms, hz, frame, rate, dropped }
+    exitStatus: null,
+    screenshots: [],          // file names offered for download
+  };
+
+  // --- screen -------------------------------------------------------------
+  function picture(ptr) {
+    return new ImageData(new Uint8ClampedArray(HEAPU8.buffer, ptr, W * H * 4), W, H);
+  }
+
+  function paint() {
+    ctx.putImageData(picture(buf.shown), 0, 0);
+    stats.paints++;
+    if (stats.firstFrameMs === null) {
+      stats.firstFrameMs = performance.now();
+      performance.mark("himando-first-frame");
+    }
+  }
+
+  // The largest whole multiple of 640x400 in device pixels that fits above
+  // the bar, centred on black.
+  function layout() {
+    const dpr = window.devicePixelRatio || 1;
+    const s = Math.max(1, Math.floor(Math.min(stage.clientWidth * dpr / W, stage.clientHeight * dpr / H)));
+    canvas.style.width = (W * s / dpr) + "px";
+    canvas.style.height = (H * s / dpr) + "px";
+    canvas.dataset.scale = s;
+    placeCaret();
+  }
+
+  // The input method's window goes by the text cursor.
+  function placeCaret() {
+    const r = canvas.getBoundingClientRect();
+    ime.style.left = (r.left + (caretCell.col - 1) * CELL_W * r.width / W) + "px";
+    ime.style.top = (r.top + (caretCell.row - 1) * CELL_H * r.height / H) + "px";
+  }
+
+  function stamp() {
+    const d = new Date(), two = n => String(n).padStart(2, "0");
+    return d.getFullYear() + two(d.getMonth() + 1) + two(d.getDate()) + "-" +
+           two(d.getHours()) + two(d.getMinutes()) + two(d.getSeconds());
+  }
+
+  // The screen as the program drew it, without the cursor, as a download.
+  function screenshot() {
+    if (!buf.clean) return;
+    const c = document.createElement("canvas");
+    c.width = W;
+    c.height = H;
+    c.getContext("2d").putImageData(picture(buf.clean), 0, 0);
+    const name = "himando-" + stamp() + ".png";
+    c.toBlob(blob => {
+      const a = document.createElement("a");
+      a.href = URL.createObjectURL(blob);
+      a.download = name;
+      a.click();
+      URL.revokeObjectURL(a.href);
+      stats.screenshots.push(name);
+    }, "image/png");
+  }
+
+  // --- speaker ------------------------------------------------------------
+  let actx = null, osc = null, gain = null, master = null;
+  let anchor = null;          // the audio frame of machine time 0
+  let lastHz = 0;
+  let gestured = false;
+  let muted = false;
+
+  function openAudio() {
+    const AC = window.AudioContext || window.webkitAudioContext;
+    if (!AC) return;
+    try {
+      actx = new AC();
+    } catch (e) {
+      actx = null;
+      return;
+    }
+    osc = actx.createOscillator();
+    osc.type = "square";
+    gain = actx.createGain();
+    gain.gain.value = 0;
+    master = actx.createGain();
+    master.gain.value = muted ? 0 : 1;
+    osc.connect(gain).connect(master).connect(actx.destination);
+    osc.start();
+  }
+
+  function audioRunning() {
+    return actx !== null && actx.state === "running";
+  }
+
+  // A key or a click: browsers let audio start only now.
+  function gesture() {
+    if (actx && actx.state === "suspended") actx.resume();
+    if (!gestured) {
+      gestured = true;
+      if (running) status.textContent = "";
+    }
+  }
+
+  // One change of the speaker at machine time ms. Machine time maps to the
+  // audio clock by a fixed offset, so a 60 ms tone is 60 ms of samples and
+  // the next follows without a gap; the offset is set again only at a tone
+  // from silence that would start too late or too far ahead. Changes while
+  // audio cannot run yet are dropped, never played late.
+  function tone(ms, hz) {
+    const entry = { ms, hz, frame: null, rate: null, dropped: !audioRunning() };
+    stats.tones.push(entry);
+    const fromSilence = lastHz === 0;
+    lastHz = hz;
+    if (entry.dropped) {
+      anchor = null;
+      return;
+    }
+    const rate = actx.sampleRate;
+    const at = Math.round(ms * rate / 1000);
+    const now = Math.ceil(actx.currentTime * rate);
+    const earliest = now + Math.round(0.005 * rate);
+    if (anchor === null || (fromSilence && (anchor + at < earliest || anchor + at > now + 3 * LEAD_S * rate))) {
+      anchor = now + Math.round(LEAD_S * rate) - at;
+    }
+    const frame = Math.max(anchor + at, earliest);
+    schedule(osc.frequency, gain.gain, frame, rate, hz);
+    entry.frame = frame;
+    entry.rate = rate;
+  }
+
+  // A change takes effect at the first sample at or after its time: half a
+  // sample early, so that rounding cannot move it to the next.
+  function schedule(freqParam, gainParam, frame, rate, hz) {
+    const t = (frame - 0.5) / rate;
+    if (hz > 0) {
+      freqParam.setValueAtTime(hz, t);
+      gainParam.setValueAtTime(VOLUME, t);
+    } else {
+      gainParam.setValueAtTime(0, t);
+    }
+  }
+
+  // The scheduled changes rendered offline through the same schedule(), the
+  // frequency into channel 0 and the gain into channel 1: runs of
+  // [value, frames], for the tests.
+  async function renderSchedule() {
+    const log = stats.tones.filter(e => e.frame !== null);
+    if (!log.length) return null;
+    const rate = log[0].rate, first = log[0].frame, pad = 100;
+    const off = new OfflineAudioContext(2, log[log.length - 1].frame - first + 2 * pad, rate);
+    const f = off.createConstantSource(), g = off.createConstantSource();
+    f.offset.value = 0;
+    g.offset.value = 0;
+    const merge = off.createChannelMerger(2);
+    f.connect(merge, 0, 0);
+    g.connect(merge, 0, 1);
+    merge.connect(off.destination);
+    for (const e of log) schedule(f.offset, g.offset, e.frame - first + pad, rate, e.hz);
+    f.start();
+    g.start();
+    const out = await off.startRendering();
+    const runs = ch => {
+      const d = out.getChannelData(ch), r = [];
+      for (let i = 0; i < d.length;) {
+        let j = i;
+        while (j < d.length && d[j] === d[i]) j++;
+        r.push([d[i], j - i]);
+        i = j;
+      }
+      return r;
+    };
+    return { rate, freq: runs(0), gain: runs(1) };
+  }
+
+  function setMuted(on) {
+    muted = on;
+    if (master) master.gain.value = on ? 0 : 1;
+    muteButton.textContent = on ? "Sound: off" : "Sound: on";
+    muteButton.setAttribute("aria-pressed", on ? "true" : "false");
+  }
+
+  // --- keys ---------------------------------------------------------------
+  function wake() {
+    if (!pending) return;
+    const p = pending;
+    pending = null;
+    clearTimeout(p.timer);
+    p.resolve(1);
+  }
+
+  function onKeyDown(e) {
+    gesture();
+    if (e.isComposing || e.keyCode === 229) return;    // the input method's
+    const plain = !e.ctrlKey && !e.altKey && !e.metaKey;
+    if (plain && (e.code === "F12" || e.code === "PrintScreen")) {
+      e.preventDefault();
+      if (!e.repeat) screenshot();
+      return;
+    }
+    if (!running) return;
+    stringToUTF8(e.code, buf.code, buf.codeSize);
+    stringToUTF8(e.key, buf.text, buf.textSize);
+    const mods = (e.shiftKey ? 1 : 0) | (e.ctrlKey ? 2 : 0) | (e.altKey ? 4 : 0) | (e.metaKey ? 8 : 0);
+    if (_himando_key(mods)) e.preventDefault();
+    wake();
+  }
+
+  function onCompositionEnd(e) {
+    ime.value = "";
+    if (!running || !e.data) return;
+    stringToUTF8(e.data, buf.text, buf.textSize);
+    _himando_text();
+    wake();
+  }
+
+  // A page that cannot run says so on its line (no WebAssembly, opened as a
+  // file, a crash).
+  function stopped(what) {
+    running = false;
+    status.textContent = "himando stopped: " + what;
+  }
+  Module.onAbort = stopped;
+  window.addEventListener("unhandledrejection", e => stopped(String(e.reason)));
+  if (location.protocol === "file:") {
+    status.textContent = "Opened as a file, the page cannot load index.wasm: serve its folder over HTTP.";
+  }
+
+  document.addEventListener("keydown", onKeyDown);
+  document.addEventListener("pointerdown", () => { gesture(); setTimeout(() => ime.focus(), 0); });
+  ime.addEventListener("compositionend", onCompositionEnd);
+  ime.addEventListener("input", e => { if (!e.isComposing) ime.value = ""; });
+  muteButton.addEventListener("click", () => { setMuted(!muted); ime.focus(); });
+  window.addEventListener("resize", layout);
+  layout();
+  ime.focus();
+
+  // --- called by the program (src/host/web/page.cpp) ---------------------
+  return {
+    start(shown, clean, code, codeSize, text, textSize) {
+      Object.assign(buf, { shown, clean, code, codeSize, text, textSize });
+      openAudio();
+      running = true;
+      if (!gestured && !audioRunning()) status.textContent = "Sound starts with your first key or click (the browser's rule).";
+    },
+    paint,
+    caret(col, row) {
+      caretCell = { col, row };
+      placeCaret();
+    },
+    wait(timeoutMs) {
+      stats.waits++;
+      return new Promise(resolve => {
+        pending = { resolve, timer: 0 };
+        if (timeoutMs >= 0) {
+          pending.timer = setTimeout(() => { pending = null; resolve(0); }, timeoutMs);
+        }
+      });
+    },
+    tone,
+    finish(status_) {
+      running = false;
+      stats.exitStatus = status_;
+      status.textContent = "The program has ended; reload the page to run it again.";
+    },
+    stats,
+    renderSchedule,
+    audioState() { return actx ? actx.state : null; },
+  };
+})();
