@@ -13,7 +13,6 @@ namespace host::window {
 
 namespace {
 
-constexpr auto blink_half = std::chrono::milliseconds(500);
 constexpr auto flash_length = std::chrono::milliseconds(150);
 constexpr auto note_length = std::chrono::seconds(3);
 constexpr int title_bar_room = 48;  // pixels kept free for the window's decoration
@@ -43,31 +42,6 @@ int default_scale(int usable_w, int usable_h, int logical_w, int logical_h) {
     const int by_w = usable_w / logical_w;
     const int by_h = (usable_h - title_bar_room) / logical_h;
     return std::max(1, std::min(by_w, by_h));
-}
-
-void draw_cursor(const machine::TextPlane& text, render::Frame& frame) {
-    const int col = text.cursor_col();
-    const int row = text.cursor_row();
-    if (col < 1 || col > machine::TextPlane::cols || row < 1 || row > machine::TextPlane::rows) return;
-    const render::Rgb c = render::text_colour(text.at(col, row).attr & machine::attr_bits::colour);
-    for (int y = (row - 1) * 16; y < row * 16; ++y)
-        for (int x = (col - 1) * 8; x < col * 8; ++x) {
-            std::uint8_t* p = &frame.rgb[(static_cast<std::size_t>(y) * render::Frame::width + x) * 3];
-            p[0] = c.r;
-            p[1] = c.g;
-            p[2] = c.b;
-        }
-}
-
-bool cursor_lit(std::chrono::steady_clock::time_point since, std::chrono::steady_clock::time_point now) {
-    if (now < since) return true;
-    return (now - since) / blink_half % 2 == 0;
-}
-
-std::chrono::steady_clock::time_point next_blink(std::chrono::steady_clock::time_point since,
-                                                 std::chrono::steady_clock::time_point now) {
-    if (now < since) return since + blink_half;
-    return since + ((now - since) / blink_half + 1) * blink_half;
 }
 
 int window_scale(int asked, int usable_w, int usable_h, int logical_w, int logical_h, bool& reduced) {
@@ -113,10 +87,6 @@ Screen::Screen(const ScreenOptions& options) : aspect_4_3_(options.aspect_4_3) {
 Screen::~Screen() {
     presenter_.reset();
     if (window_) SDL_DestroyWindow(window_);
-}
-
-Uint32 Screen::window_id() const {
-    return window_ ? SDL_GetWindowID(window_) : 0;
 }
 
 void Screen::invalidate(bool textures_lost) {

@@ -17,6 +17,7 @@
 
 #include "machine/machine.h"
 #include "presenter.h"
+#include "render/cursor.h"
 #include "render/frame.h"
 
 namespace host::window {
@@ -30,15 +31,10 @@ SDL_Rect fit(int out_w, int out_h, int logical_w, int logical_h);
 // room for its title bar) fits in usable_w x usable_h; at least 1.
 int default_scale(int usable_w, int usable_h, int logical_w, int logical_h);
 
-// Paints the text cursor into frame: the cell under the cursor, 8 x 16, in
-// the text colour of that cell.
-void draw_cursor(const machine::TextPlane& text, render::Frame& frame);
-
-// Whether the blinking cursor is lit at time now, blinking since since.
-bool cursor_lit(std::chrono::steady_clock::time_point since, std::chrono::steady_clock::time_point now);
-// The next moment after now at which it turns on or off.
-std::chrono::steady_clock::time_point next_blink(std::chrono::steady_clock::time_point since,
-                                                 std::chrono::steady_clock::time_point now);
+// The cursor is drawn as every host that shows pixels draws it.
+using render::cursor_lit;
+using render::draw_cursor;
+using render::next_blink;
 
 enum class RendererChoice { automatic, software, gpu };
 
@@ -66,7 +62,6 @@ public:
 
     bool ok() const { return ok_; }
     const std::string& error() const { return error_; }
-    Uint32 window_id() const;
 
     // Shows what changed since the last time (cells of the planes, the
     // cursor, its blink, a flash, the window itself), only that where the
