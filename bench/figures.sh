@@ -220,5 +220,5 @@ print(f"| whole scripted session (virtual clock) | {us('WholeSession'):.0f} µs 
 EOF
 
 if [[ -f $top/bench/beep_latency.sh ]]; then
-    bash "$top/bench/beep_latency.sh" "$build" | grep '^|' | grep -v -e '^| figure' -e '^|---'
+    bash "$top/bench/beep_latency.sh" "$himando" | grep '^|' | grep -v -e '^| figure' -e '^|---'
 fi
