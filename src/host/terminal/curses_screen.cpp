@@ -124,6 +124,7 @@ void CursesScreen::take_terminal() {
 
 void CursesScreen::stop() {
     if (!started_) return;
+    const TtouBlocked from_background;
     keypad(stdscr, FALSE);
     curs_set(1);
     endwin();
@@ -134,10 +135,13 @@ void CursesScreen::stop() {
 
 void CursesScreen::suspend() {
     if (!started_) return;
-    keypad(stdscr, FALSE);
-    curs_set(1);
-    endwin();
-    write_out(default_cursor);
+    {
+        const TtouBlocked from_background;
+        keypad(stdscr, FALSE);
+        curs_set(1);
+        endwin();
+        write_out(default_cursor);
+    }
     SignalPipe::restore(SIGTSTP);
     std::raise(SIGTSTP);
     // continued

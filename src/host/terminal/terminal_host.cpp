@@ -113,7 +113,7 @@ void leave_behind(const machine::Machine& m) {
 
 // Ends the process as the signal would have, once the terminal is given back.
 [[noreturn]] void end_by(int sig) {
-    if (sig == SIGQUIT) std::exit(128 + sig);  // without a core file
+    if (ends_with_core(sig)) std::exit(128 + sig);  // without a core file
     std::signal(sig, SIG_DFL);
     sigset_t set;
     sigemptyset(&set);
