@@ -21,7 +21,8 @@ add_library(himando_hosts STATIC
   src/host/terminal/curses_screen.cpp
   src/host/terminal/signals.cpp
   src/host/terminal/term_keys.cpp
-  src/host/terminal/terminal_host.cpp)
+  src/host/terminal/terminal_host.cpp
+  src/host/terminal/terminal_usable.cpp)
 target_link_libraries(himando_hosts PUBLIC himando_program himando_render)
 
 # --- window host and speaker (SDL2) ---

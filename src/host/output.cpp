@@ -10,7 +10,8 @@
 namespace host {
 
 bool write_stdout(std::string_view text, std::string& why) {
-    std::cout.flush();
+    // stdio first: std::cout writes through it, and flushing it through
+    // std::cout would lose the reason.
     if (std::fflush(stdout) != 0) {
         why = std::strerror(errno);
         return false;
@@ -29,11 +30,11 @@ bool write_stdout(std::string_view text, std::string& why) {
 }
 
 bool stdout_intact(std::string& why) {
-    std::cout.flush();
     if (std::fflush(stdout) != 0) {
         why = std::strerror(errno);
         return false;
     }
+    std::cout.flush();
     if (std::ferror(stdout) || !std::cout) {
         why = "a write failed";
         return false;

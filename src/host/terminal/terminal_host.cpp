@@ -135,7 +135,11 @@ int run_terminal(const Options& options) {
         report("--tty needs a terminal on standard input and output");
         return 2;
     }
-    // The speaker first: a missing device is told on the shell's screen, and
+    if (!CursesScreen::usable(error)) {
+        report(error);
+        return 2;
+    }
+    // The speaker next: a missing device is told on the shell's screen, and
     // whatever the audio library does with signals, ours come after it.
     RealtimeSession session(options);
 

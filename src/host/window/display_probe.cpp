@@ -102,7 +102,7 @@ ProbeResult probe_display(bool (*start_video)(std::string& why), int deadline_ms
     pthread_sigmask(SIG_SETMASK, &old, nullptr);
 
     if (!ended)
-        return {Display::silent, "the display (" + display_name() + ") did not answer within " +
+        return {Display::silent, "the display " + display_name() + " did not answer within " +
                                      std::to_string(deadline_ms / 1000) + " s"};
     if (answer.empty()) return {Display::none, "the display check ended without an answer"};
     if (answer[0] == '\1') return {Display::usable, {}};
