@@ -50,9 +50,13 @@ int run(int argc, char** argv) {
     }
     const host::window::ProbeResult probe = host::window::probe_display();
     if (probe.display == host::window::Display::usable) return host::window::run_window(options);
+    if (probe.display == host::window::Display::interrupted) return 128 + probe.signal;
     const bool terminal = isatty(STDIN_FILENO) && isatty(STDOUT_FILENO);
-    if (probe.display == host::window::Display::silent)
-        host::report(probe.why + (terminal ? "; running in the terminal" : ""));
+    if (probe.display == host::window::Display::silent) {
+        host::report(probe.why + (terminal ? "; running in the terminal"
+                                           : ", and there is no terminal here; to run headless use --replay SCRIPT"));
+        if (!terminal) return 2;
+    }
     if (terminal) return host::terminal::run_terminal(options);
     host::report("no display and no terminal here; to run headless use --replay SCRIPT (see --help)");
     return 2;

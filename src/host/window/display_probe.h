@@ -1,7 +1,7 @@
 // Whether a display answers, asked with a deadline: a child process opens
 // SDL's video and says how it went, so that a display that never answers
 // (a stopped X server, say) costs a few seconds, not the whole run, and
-// SIGINT and SIGTERM keep their default action meanwhile.
+// SIGINT and SIGTERM end the wait.
 #pragma once
 
 #include <string>
@@ -9,14 +9,16 @@
 namespace host::window {
 
 enum class Display {
-    usable,  // a window system answered
-    none,    // there is none, or it refused (why says how)
-    silent,  // it did not answer within the deadline
+    usable,       // a window system answered
+    none,         // there is none, or it refused (why says how)
+    silent,       // it did not answer within the deadline
+    interrupted,  // SIGINT or SIGTERM came first
 };
 
 struct ProbeResult {
     Display display;
     std::string why;  // for none and silent
+    int signal = 0;   // for interrupted
 };
 
 // start_video: opens SDL's video in this process, false with why on failure.

@@ -239,6 +239,7 @@ int run_window(const Options& options) {
     SDL_SetHint(SDL_HINT_IME_SHOW_UI, "1");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     if (const ProbeResult probe = probe_display(); probe.display != Display::usable) {
+        if (probe.display == Display::interrupted) return 128 + probe.signal;
         no_window(probe.why);
         return 2;
     }
