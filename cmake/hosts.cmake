@@ -1,6 +1,8 @@
 # The hosts that show the machine, and what each links against.
 add_library(himando_hosts STATIC
   src/host/options.cpp
+  src/host/output.cpp
+  src/host/printable.cpp
   src/host/realtime_clock.cpp
   src/host/realtime_session.cpp
   src/host/report.cpp
@@ -14,6 +16,7 @@ add_library(himando_hosts STATIC
   src/host/audio/speaker_stream.cpp
   src/host/audio/wav_recorder.cpp
   src/host/window/presenter.cpp
+  src/host/window/display_probe.cpp
   src/host/window/screen.cpp
   src/host/window/screenshot.cpp
   src/host/window/sdl_keys.cpp
@@ -25,13 +28,17 @@ add_library(himando_hosts STATIC
   src/host/terminal/curses_screen.cpp
   src/host/terminal/signals.cpp
   src/host/terminal/term_keys.cpp
-  src/host/terminal/terminal_host.cpp)
+  src/host/terminal/terminal_host.cpp
+  src/host/terminal/terminal_usable.cpp)
 target_link_libraries(himando_hosts PUBLIC himando_program himando_render)
 
 # --- window host and speaker (SDL2) ---
 # The window host and the speaker's audio (which the terminal host shares).
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
 target_link_libraries(himando_hosts PUBLIC PkgConfig::SDL2)
+# Xlib itself only to hear of a lost connection to the X server.
+pkg_check_modules(X11 REQUIRED IMPORTED_TARGET x11)
+target_link_libraries(himando_hosts PRIVATE PkgConfig::X11)
 
 # --- terminal host (ncursesw) ---
 # Wide-character ncurses: pkg-config where it is there, else CMake's module.

@@ -7,7 +7,7 @@ set -euo pipefail
 packages=(
   cmake g++ clang make pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
-  libsdl2-dev libncurses-dev libpng-dev unifont
+  libsdl2-dev libx11-dev libncurses-dev libpng-dev unifont
 )
 if [[ "${1:-}" == "--test" ]]; then
   # the end-to-end tests drive the window under Xvfb and the terminal in tmux

@@ -42,5 +42,21 @@ equal(s["result"]["sound"], s["menu"]["sound"], "result: no tone during the chec
 equal(len(s["title"]["sound"]), 12, "title: tones so far")
 equal(s["back"]["graphics"]["open"], False, "back: graphics closed")
 equal((s["final"]["state"], s["final"]["fkey_row"]), ("exited", True), "final")
+
+# Every snapshot says its format, and its cells hold what text holds, one
+# cell each: a full-width character in its first cell, "" in its second.
+for name in expected:
+    snap = s[name]
+    equal(snap["format"], 1, f"{name}: format")
+    for r in range(25):
+        row = snap["cells"][r]
+        equal(len(row), 80, f"{name}: cells of row {r + 1}")
+        equal("".join(row), snap["text"][r], f"{name}: row {r + 1}, cells joined")
+        for c, cell in enumerate(row):
+            if cell == "":
+                wide = c > 0 and len(row[c - 1].encode("cp932", "replace")) == 2
+                check(wide, f"{name}: cell ({c + 1}, {r + 1}) empty but not after a full-width character")
+equal(s["check"]["cells"][3][6:10], ["身", "", "長", ""], "check: row 4, columns 7-10 by cell")
+equal(s["result"]["cells"][4][45:49], ["3", ".", "1", "7"], "result: the Broca index by cell")
 finish()
 PY

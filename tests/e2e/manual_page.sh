@@ -26,16 +26,17 @@ done <<'PHRASES'
 C.UTF-8
 25 ms
 fg
-129 for SIGHUP
-130 for SIGINT
-131 for SIGQUIT
-143 for SIGTERM
+129 SIGHUP
+130 SIGINT (Ctrl+C)
+131 SIGQUIT, without a core file
+143 SIGTERM
+SIGUSR1 138
 share/doc/himando/replay.md
 --driver-error code
 -32768 to -1
 --colours
 PHRASES
-for status in 0 1 2 3 '128[+]n'; do
+for status in 0 1 2 3 '128 [+] N'; do
     grep -Eq "^ +$status( |$)" <<<"$text" || fail "the manual page lists no exit status $status"
 done
 grep -q 'in the source' <<<"$text" && fail "the manual page still points to the source"

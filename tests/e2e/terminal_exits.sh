@@ -79,6 +79,12 @@ way_out INT 130
 way_out TERM 143
 way_out HUP 129
 way_out QUIT 131
+# and every other signal whose default ends the process
+way_out USR1 138
+way_out USR2 140
+way_out ALRM 142
+way_out PIPE 141
+way_out XCPU 152
 
 # Stopped and continued: the terminal is the shell's while stopped, and the
 # screen comes back whole.

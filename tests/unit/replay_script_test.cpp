@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,20 +11,15 @@
 
 namespace {
 
-using host::replay::ScriptItem;
-using Kind = ScriptItem::Kind;
+using host::replay::ScriptSnap;
 
 std::vector<std::uint16_t> keys_of(const std::string& text) {
     host::replay::ScriptError error;
     const auto script = host::replay::parse_script(text, "keys.txt", error);
     EXPECT_TRUE(script) << error.message;
-    std::vector<std::uint16_t> keys;
-    if (!script) return keys;
-    for (const ScriptItem& item : script->items) {
-        EXPECT_EQ(item.kind, Kind::key);
-        keys.push_back(item.key);
-    }
-    return keys;
+    if (!script) return {};
+    EXPECT_TRUE(script->snaps.empty());
+    return script->keys;
 }
 
 std::string error_of(const std::string& text) {
@@ -92,20 +88,19 @@ TEST(ReplayScript, SnapshotsCommentsAndLines) {
     const auto ok = host::replay::parse_script(
         "snap title @700\nsnap menu DOWN\nsnap after_down-1 RET#c\n snap late @0", "keys.txt", error);
     ASSERT_TRUE(ok) << error.message;
-    const std::vector<ScriptItem>& items = ok->items;
-    ASSERT_EQ(items.size(), 6u);
-    EXPECT_EQ(items[0].kind, Kind::timed_snap);
-    EXPECT_EQ(items[0].name, "title");
-    EXPECT_EQ(items[0].at_ms, 700u);
-    EXPECT_EQ(items[1].kind, Kind::snap);
-    EXPECT_EQ(items[1].name, "menu");
-    EXPECT_EQ(items[2].kind, Kind::key);
-    EXPECT_EQ(items[2].key, machine::keys::down);
-    EXPECT_EQ(items[3].kind, Kind::snap);
-    EXPECT_EQ(items[3].name, "after_down-1");
-    EXPECT_EQ(items[4].key, machine::keys::ret);
-    EXPECT_EQ(items[5].kind, Kind::timed_snap);
-    EXPECT_EQ(items[5].at_ms, 0u);
+    EXPECT_EQ(ok->keys, (std::vector<std::uint16_t>{machine::keys::down, machine::keys::ret}));
+    const std::vector<ScriptSnap>& snaps = ok->snaps;
+    ASSERT_EQ(snaps.size(), 4u);
+    const struct {
+        const char* name;
+        std::size_t before_key;
+        std::optional<std::uint64_t> at_ms;
+    } expected[] = {{"title", 0, 700}, {"menu", 0, std::nullopt}, {"after_down-1", 1, std::nullopt}, {"late", 2, 0}};
+    for (std::size_t i = 0; i < snaps.size(); ++i) {
+        EXPECT_EQ(snaps[i].name, expected[i].name) << i;
+        EXPECT_EQ(snaps[i].before_key, expected[i].before_key) << i;
+        EXPECT_EQ(snaps[i].at_ms, expected[i].at_ms) << i;
+    }
     EXPECT_TRUE(keys_of("  # only a comment\n\n").empty());
 }
 
@@ -133,11 +128,32 @@ TEST(ReplayScript, ErrorsNameTheScriptLineAndColumn) {
         {"\"abc", "keys.txt:1:1: text \"abc has no closing quote"},
         {"\"ab\ncd\"", "keys.txt:1:1: text \"ab has no closing quote"},
         {"\"ab\"cd", "keys.txt:1:1: unknown key '\"ab\"cd'"},
-        {"\"a\tb\"", "keys.txt:1:3: unknown key '\t'"},
+        {"\"a\tb\"", "keys.txt:1:3: unknown key '\\x09'"},
         {"\"h\xC3\xA9!\"", "keys.txt:1:3: unknown key '\xC3\xA9'"},
         {"\"\xC3\xA9\xC3\xA9x\" \xC3\xA9", "keys.txt:1:2: unknown key '\xC3\xA9'"},
+        // a byte-order mark is no token, and columns count after it
+        {"\xEF\xBB\xBF"
+         "X",
+         "keys.txt:1:1: unknown key 'X'"},
+        {"\xEF\xBB\xBF\xEF\xBB\xBF", "keys.txt:1:1: unknown key '\xEF\xBB\xBF'"},
+        // the end snapshot's name is not the script's to take
+        {"1 snap final", "keys.txt:1:8: snap final: the name is taken by the snapshot at the end of the run"},
+        {"snap final @5", "keys.txt:1:6: snap final: the name is taken by the snapshot at the end of the run"},
+        // bytes that a terminal would obey are shown, not sent
+        {"\x1b]0;x\x07\x1b[2J", "keys.txt:1:1: unknown key '\\x1b]0;x\\x07\\x1b[2J'"},
+        {"\xC2\x9B"
+         "2J \xFF",
+         "keys.txt:1:1: unknown key '\\xc2\\x9b2J'"},
+        {"\"\xFF\"", "keys.txt:1:2: unknown key '\\xff'"},
+        {"snap t @\x1b[2J", "keys.txt:1:8: snap time '@\\x1b[2J' is not @MILLISECONDS"},
+        {"\"\x1b[2J", "keys.txt:1:1: text \"\\x1b[2J has no closing quote"},
+        // a huge token is cut
+        {std::string(1 << 20, 'X'), "keys.txt:1:1: unknown key '" + std::string(40, 'X') + "\u2026'"},
     };
-    for (const auto& c : cases) EXPECT_EQ(error_of(c.script), c.message) << c.script;
+    for (const auto& c : cases) EXPECT_EQ(error_of(c.script), c.message) << c.script.substr(0, 80);
+    EXPECT_EQ(keys_of("\xEF\xBB\xBF"
+                      "RET"),
+              (std::vector<std::uint16_t>{machine::keys::ret}));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "replay_host.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -7,12 +8,10 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iostream>
-#include <iterator>
-#include <sstream>
 
 #include "host/audio/wav_recorder.h"
+#include "host/output.h"
+#include "host/printable.h"
 #include "host/report.h"
 #include "host/run_program.h"
 #include "machine/key_pump.h"
@@ -32,20 +31,15 @@ struct SnapshotFailed {
 // the speaker recorded for the snapshots.
 class ReplayPump : public machine::KeyPump {
 public:
-    ReplayPump(machine::Machine& m, const Script& script, std::optional<std::string> out_dir)
-        : out_dir_(std::move(out_dir)) {
+    ReplayPump(machine::Machine& m, Script script, std::optional<std::string> out_dir) : out_dir_(std::move(out_dir)) {
         m.speaker.set_listener(&tones_);
-        std::size_t keys = 0;
-        for (const ScriptItem& item : script.items) {
-            switch (item.kind) {
-            case ScriptItem::Kind::key:
-                press(item.key);
-                ++keys;
-                break;
-            case ScriptItem::Kind::snap: untimed_.push_back({item.name, keys}); break;
-            case ScriptItem::Kind::timed_snap: timed_.push_back({item.name, item.at_ms}); break;
-            }
+        for (ScriptSnap& s : script.snaps) {
+            if (s.at_ms)
+                timed_.push_back({std::move(s.name), *s.at_ms});
+            else
+                untimed_.push_back({std::move(s.name), s.before_key});
         }
+        replace(std::move(script.keys));
         std::stable_sort(timed_.begin(), timed_.end(),
                          [](const TimedSnap& a, const TimedSnap& b) { return a.at_ms < b.at_ms; });
     }
@@ -59,10 +53,11 @@ public:
             report("snapshot '" + timed_[i].name + "' at " + std::to_string(timed_[i].at_ms) +
                    " ms not taken: the run ended at " + std::to_string(m.now_ms()) + " ms");
         const SnapshotInfo info{"final", end.exited, status};
+        std::string why;
         if (out_dir_)
             write(m, info);
-        else
-            std::cout << snapshot_json(m, tones_.changes(), info) << std::flush;
+        else if (!write_stdout(snapshot_json(m, tones_.changes(), info), why))
+            throw SnapshotFailed{"cannot write the final snapshot to standard output: " + why};
     }
 
 protected:
@@ -123,36 +118,55 @@ private:
     machine::SpeakerListener* b_;
 };
 
-bool read_script(const std::string& path, std::string& text) {
-    if (path == "-") {
-        text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
-        return !std::cin.bad();
-    }
-    struct stat st {};
-    if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
-        errno = EISDIR;
+// The whole script, up to max_script_bytes; false with the reason on failure.
+bool read_script(const std::string& path, std::string& text, std::string& why) {
+    const bool from_stdin = path == "-";
+    const int fd = from_stdin ? STDIN_FILENO : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        why = std::strerror(errno);
         return false;
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    text = ss.str();
-    return !in.bad();
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+        why = std::strerror(EISDIR);
+        if (!from_stdin) ::close(fd);
+        return false;
+    }
+    text.clear();
+    char buf[65536];
+    bool ok = true;
+    for (;;) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n == 0) break;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            why = std::strerror(errno);
+            ok = false;
+            break;
+        }
+        if (text.size() + static_cast<std::size_t>(n) > max_script_bytes) {
+            why = "larger than " + std::to_string(max_script_bytes >> 20) + " MiB";
+            ok = false;
+            break;
+        }
+        text.append(buf, static_cast<std::size_t>(n));
+    }
+    if (!from_stdin) ::close(fd);
+    return ok;
 }
 
 bool prepare_out_dir(const std::string& dir, std::string& error) {
     std::error_code ec;
     if (!std::filesystem::exists(dir, ec) && !std::filesystem::create_directories(dir, ec)) {
-        error = "cannot create --out directory '" + dir + "': " + ec.message();
+        error = "cannot create --out directory '" + printable(dir, 200) + "': " + ec.message();
         return false;
     }
     if (!std::filesystem::is_directory(dir, ec)) {
-        error = "--out '" + dir + "' is not a directory";
+        error = "--out '" + printable(dir, 200) + "' is not a directory";
         return false;
     }
     if (::access(dir.c_str(), W_OK | X_OK) != 0) {
-        error = "cannot write into --out directory '" + dir + "': " + std::strerror(errno);
+        error = "cannot write into --out directory '" + printable(dir, 200) + "': " + std::strerror(errno);
         return false;
     }
     return true;
@@ -161,17 +175,24 @@ bool prepare_out_dir(const std::string& dir, std::string& error) {
 }  // namespace
 
 int run_replay(const Options& options) {
+    const std::string shown = options.script == "-" ? "-" : printable(options.script, 200);
     std::string text;
-    if (!read_script(options.script, text)) {
-        report("cannot read script '" + options.script + "': " + std::strerror(errno));
+    std::string why;
+    if (!read_script(options.script, text, why)) {
+        report("cannot read script '" + shown + "': " + why);
         return 2;
     }
     ScriptError error;
-    const auto script = parse_script(text, options.script, error);
+    auto script = parse_script(text, options.script, error);
     if (!script) {
         report(error.message);
         return 2;
     }
+    if (options.script == "-" && script->keys.empty() && script->snaps.empty() && text.empty()) {
+        report("--replay -: standard input gave no script (it is closed or at its end)");
+        return 2;
+    }
+    std::string().swap(text);
     std::string out_error;
     if (options.out_dir && !prepare_out_dir(*options.out_dir, out_error)) {
         report(out_error);
@@ -183,7 +204,7 @@ int run_replay(const Options& options) {
         return 2;
     }
     machine::Machine m(options.machine);
-    ReplayPump pump(m, *script, options.out_dir);
+    ReplayPump pump(m, std::move(*script), options.out_dir);
     BothListeners listeners(m.speaker.listener(), &wav);
     if (options.wav) m.speaker.set_listener(&listeners);
     try {

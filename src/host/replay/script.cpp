@@ -3,6 +3,7 @@
 #include <cctype>
 #include <charconv>
 
+#include "host/printable.h"
 #include "machine/keys.h"
 
 namespace host::replay {
@@ -23,7 +24,9 @@ struct Token {
 
 class Lexer {
 public:
-    explicit Lexer(const std::string& text) : text_(&text) {}
+    explicit Lexer(const std::string& text) : text_(&text) {
+        if (text.rfind("\xEF\xBB\xBF", 0) == 0) pos_ = 3;  // a byte-order mark
+    }
 
     std::optional<Token> next() {
         skip_space_and_comments();
@@ -129,7 +132,7 @@ std::optional<std::uint64_t> at_time(const std::string& s) {
 }
 
 std::string where(const std::string& source, const Token& t) {
-    return source + ":" + std::to_string(t.line) + ":" + std::to_string(t.column) + ": ";
+    return printable(source, 200) + ":" + std::to_string(t.line) + ":" + std::to_string(t.column) + ": ";
 }
 
 }  // namespace
@@ -144,16 +147,16 @@ std::optional<Script> parse_script(const std::string& text, const std::string& s
     while (auto tok = lex.next()) {
         const Token& t = *tok;
         if (t.quoted) {
-            if (!t.closed) return fail(t, "text " + t.raw + " has no closing quote");
+            if (!t.closed) return fail(t, "text " + printable(t.raw) + " has no closing quote");
             for (std::size_t i = 0; i < t.text.size(); ++i) {
                 const char c = t.text[i];
                 const auto key = c >= 0x20 && c <= 0x7E ? keys::for_char(c) : std::nullopt;
                 if (!key) {
                     Token at = t;
                     at.column = t.columns[i];
-                    return fail(at, "unknown key '" + utf8_char_at(t.text, i) + "'");
+                    return fail(at, "unknown key '" + printable(utf8_char_at(t.text, i)) + "'");
                 }
-                script.items.push_back({ScriptItem::Kind::key, *key, {}, 0});
+                script.keys.push_back(*key);
             }
             continue;
         }
@@ -161,33 +164,35 @@ std::optional<Script> parse_script(const std::string& text, const std::string& s
             auto name = lex.next();
             if (!name || name->quoted || !is_snap_name(name->text))
                 return fail(name ? *name : t, "snap needs a NAME of letters, digits, '_' and '-'");
+            if (name->text == "final")
+                return fail(*name, "snap final: the name is taken by the snapshot at the end of the run");
             // An "@MS" right after the name makes it a timed snapshot.
             Lexer peek = lex;
             if (auto maybe_at = peek.next();
                 maybe_at && !maybe_at->quoted && !maybe_at->text.empty() && maybe_at->text[0] == '@') {
                 const auto ms = at_time(maybe_at->text);
-                if (!ms) return fail(*maybe_at, "snap time '" + maybe_at->text + "' is not @MILLISECONDS");
+                if (!ms) return fail(*maybe_at, "snap time '" + printable(maybe_at->text) + "' is not @MILLISECONDS");
                 lex = peek;
-                script.items.push_back({ScriptItem::Kind::timed_snap, 0, name->text, *ms});
+                script.snaps.push_back({name->text, script.keys.size(), *ms});
             } else {
-                script.items.push_back({ScriptItem::Kind::snap, 0, name->text, 0});
+                script.snaps.push_back({name->text, script.keys.size(), std::nullopt});
             }
             continue;
         }
         if (const auto raw = raw_key(t.text)) {
-            script.items.push_back({ScriptItem::Kind::key, *raw, {}, 0});
+            script.keys.push_back(*raw);
             continue;
         }
         if (const auto named = keys::named(t.text)) {
-            script.items.push_back({ScriptItem::Kind::key, *named, {}, 0});
+            script.keys.push_back(*named);
             continue;
         }
         // "0x" always begins a raw key value: "0x12" is no typing of 0, x, 1, 2.
         if (is_bare_keys(t.text) && t.text.rfind("0x", 0) != 0) {
-            for (char c : t.text) script.items.push_back({ScriptItem::Kind::key, *keys::for_char(c), {}, 0});
+            for (char c : t.text) script.keys.push_back(*keys::for_char(c));
             continue;
         }
-        return fail(t, "unknown key '" + t.text + "'");
+        return fail(t, "unknown key '" + printable(t.text) + "'");
     }
     return script;
 }

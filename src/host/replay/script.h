@@ -1,6 +1,7 @@
 // The replay script: keys to type and snapshots to take.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -8,23 +9,28 @@
 
 namespace host::replay {
 
-struct ScriptItem {
-    enum class Kind { key, snap, timed_snap } kind;
-    std::uint16_t key = 0;
+struct ScriptSnap {
     std::string name;
-    std::uint64_t at_ms = 0;
+    std::size_t before_key = 0;          // how many of the script's keys come before it
+    std::optional<std::uint64_t> at_ms;  // a timed snapshot's moment
 };
 
+// The keys compactly, once, and the snapshots in script order.
 struct Script {
-    std::vector<ScriptItem> items;
+    std::vector<std::uint16_t> keys;
+    std::vector<ScriptSnap> snaps;
 };
 
 struct ScriptError {
     std::string message;  // "SCRIPT:LINE:COLUMN: ..."
 };
 
-// Whitespace-separated tokens, "#" to the end of the line a comment.
-// source_name goes into error messages.
+// The largest script read, in bytes.
+constexpr std::size_t max_script_bytes = std::size_t{64} << 20;
+
+// Whitespace-separated tokens, "#" to the end of the line a comment; a
+// UTF-8 byte-order mark at the start is skipped. source_name goes into
+// error messages.
 std::optional<Script> parse_script(const std::string& text, const std::string& source_name, ScriptError& error);
 
 }  // namespace host::replay

@@ -1,11 +1,13 @@
 #include "snapshot.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <vector>
 
+#include "host/printable.h"
 #include "machine/sjis.h"
 #include "render/frame.h"
 #include "render/png_file.h"
@@ -45,7 +47,7 @@ const char* boolean(bool b) {
 std::string snapshot_json(const machine::Machine& m, const std::vector<machine::ToneChange>& tones,
                           const SnapshotInfo& info) {
     const machine::TextPlane& t = m.text;
-    std::string out = "{\"name\": ";
+    std::string out = "{\"format\": 1, \"name\": ";
     append_json_string(out, info.name);
     out += ", \"state\": ";
     out += info.exited ? "\"exited\"" : "\"waiting\"";
@@ -101,32 +103,68 @@ std::string snapshot_json(const machine::Machine& m, const std::vector<machine::
         out += std::to_string(c.hz);
         out += ']';
     }
-    out += "]}\n";
+    out += "],\n \"cells\": [\n";
+    for (int r = 1; r <= machine::TextPlane::rows; ++r) {
+        // the character that starts at each cell, "" for the second cell of a wide one
+        std::vector<std::string> cells(machine::TextPlane::cols);
+        for (const machine::RowChar& ch : machine::decode_row(t, r))
+            if (ch.col >= 1 && ch.col <= machine::TextPlane::cols)
+                cells[static_cast<std::size_t>(ch.col - 1)] = machine::utf8_encode(ch.cp);
+        out += "  [";
+        for (int c = 1; c <= machine::TextPlane::cols; ++c) {
+            append_json_string(out, cells[static_cast<std::size_t>(c - 1)]);
+            if (c < machine::TextPlane::cols) out += ", ";
+        }
+        out += r < machine::TextPlane::rows ? "],\n" : "]\n";
+    }
+    out += " ]}\n";
     return out;
 }
+
+namespace {
+
+// Writes a file whole or not at all: into a temporary file beside it, then
+// renamed over it, so that a full disk never leaves half a file under its
+// name.
+bool write_whole(const std::string& path, const void* data, std::size_t size, std::string& error) {
+    const std::string temporary = path + ".part";
+    if (!render::write_file(temporary, data, size, error)) {
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    if (::rename(temporary.c_str(), path.c_str()) != 0) {
+        error = std::strerror(errno);
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
 
 bool write_snapshot(const machine::Machine& m, const std::vector<machine::ToneChange>& tones, const SnapshotInfo& info,
                     const std::string& dir, std::string& error) {
     const std::string base = dir + "/" + info.name;
     std::string why;
-    const std::string json = snapshot_json(m, tones, info);
-    if (!render::write_file(base + ".json", json.data(), json.size(), why)) {
-        error = "cannot write " + base + ".json: " + why;
+    auto fail = [&](const char* suffix) {
+        error = "cannot write " + printable(base + suffix, 200) + ": " + why;
         return false;
-    }
+    };
+    const std::string json = snapshot_json(m, tones, info);
+    if (!write_whole(base + ".json", json.data(), json.size(), why)) return fail(".json");
     std::vector<render::Rgb> palette;
     for (int n = 0; n < 16; ++n) palette.push_back(render::graphics_colour(n, m.graphics.colours()));
-    if (!render::write_indexed_png(base + ".gfx.png", machine::GraphicsPlane::width, machine::GraphicsPlane::height,
-                                   m.graphics.pixels(), palette, why)) {
-        error = "cannot write " + base + ".gfx.png: " + why;
-        return false;
-    }
+    std::vector<std::uint8_t> png;
+    if (!render::encode_indexed_png(machine::GraphicsPlane::width, machine::GraphicsPlane::height, m.graphics.pixels(),
+                                    palette, png, why) ||
+        !write_whole(base + ".gfx.png", png.data(), png.size(), why))
+        return fail(".gfx.png");
     render::Frame frame;
     render::compose(m, frame);
-    if (!render::write_rgb_png(base + ".png", render::Frame::width, render::Frame::height, frame.rgb.data(), why)) {
-        error = "cannot write " + base + ".png: " + why;
-        return false;
-    }
+    png.clear();
+    if (!render::encode_rgb_png(render::Frame::width, render::Frame::height, frame.rgb.data(), png, why) ||
+        !write_whole(base + ".png", png.data(), png.size(), why))
+        return fail(".png");
     return true;
 }
 

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "host/printable.h"
 #include "machine/sjis.h"
 #include "signals.h"
 
@@ -69,13 +70,13 @@ bool CursesScreen::start(std::string& error) {
     }
     const char* term = std::getenv("TERM");
     if (newterm(nullptr, stdout, stdin) == nullptr) {
-        error = std::string("cannot use this terminal (TERM=") + (term ? term : "") + ")";
+        error = "cannot use this terminal (TERM=" + printable(term ? term : "", 80) + ")";
         return false;
     }
     started_ = true;
     if (capability("cup").empty()) {
         stop();
-        error = std::string("this terminal (TERM=") + (term ? term : "") + ") cannot place the cursor";
+        error = "this terminal (TERM=" + printable(term ? term : "", 80) + ") cannot place the cursor";
         return false;
     }
     cbreak();
@@ -124,20 +125,24 @@ void CursesScreen::take_terminal() {
 
 void CursesScreen::stop() {
     if (!started_) return;
+    const TtouBlocked from_background;
     keypad(stdscr, FALSE);
     curs_set(1);
     endwin();
-    write_out(default_cursor);
+    if (cursor_shaped_) write_out(default_cursor);
     delscreen(set_term(nullptr));
     started_ = false;
 }
 
 void CursesScreen::suspend() {
     if (!started_) return;
-    keypad(stdscr, FALSE);
-    curs_set(1);
-    endwin();
-    write_out(default_cursor);
+    {
+        const TtouBlocked from_background;
+        keypad(stdscr, FALSE);
+        curs_set(1);
+        endwin();
+        if (cursor_shaped_) write_out(default_cursor);
+    }
     SignalPipe::restore(SIGTSTP);
     std::raise(SIGTSTP);
     // continued
@@ -254,7 +259,10 @@ void CursesScreen::show(const machine::Machine& m) {
 
     overlays_ = std::move(overlays);
     write_overlays();
-    if (visible && cursor_was != 1) write_out(block_cursor);
+    if (visible && cursor_was != 1) {
+        write_out(block_cursor);
+        cursor_shaped_ = true;
+    }
 
     shown_ = view;
     shown_valid_ = true;

@@ -20,6 +20,11 @@ public:
     CursesScreen(const CursesScreen&) = delete;
     CursesScreen& operator=(const CursesScreen&) = delete;
 
+    // Whether the terminal on standard output is one curses can drive (its
+    // description is known and can place the cursor); false with a one-line
+    // reason. Asked before anything else is set up, and leaves nothing behind.
+    static bool usable(std::string& error);
+
     // Takes over the terminal on standard input and output; false with a
     // one-line reason when it cannot.
     bool start(std::string& error);
@@ -65,6 +70,7 @@ private:
     bool started_ = false;
     bool colour_ = false;
     bool alternate_screen_ = false;
+    bool cursor_shaped_ = false;  // the block cursor was asked for
     std::string save_cursor_, restore_cursor_, cursor_address_, set_fg_, set_bg_;
     KeyDecoder decoder_;
 

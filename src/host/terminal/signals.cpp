@@ -10,7 +10,11 @@ namespace host::terminal {
 
 namespace {
 
-constexpr int caught[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP, SIGCONT, SIGWINCH};
+// Every signal whose default action would end the process with the
+// terminal still ours (but the faults of the program itself), and those of
+// stopping, continuing and resizing.
+constexpr int caught[] = {SIGINT,  SIGTERM, SIGHUP,    SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGPIPE,
+                          SIGPOLL, SIGPROF, SIGVTALRM, SIGXCPU, SIGXFSZ, SIGTSTP, SIGCONT, SIGWINCH};
 constexpr std::size_t count = sizeof caught / sizeof caught[0];
 
 volatile sig_atomic_t write_fd = -1;
@@ -54,8 +58,8 @@ SignalPipe::SignalPipe() {
         sigaction(caught[i], nullptr, &previous[i]);
         // A run started with hang-up or interrupt ignored (nohup, say) keeps them so.
         const bool ignored = previous[i].sa_handler == SIG_IGN;
-        installed[i] =
-            !(ignored && (caught[i] == SIGINT || caught[i] == SIGHUP || caught[i] == SIGQUIT || caught[i] == SIGTERM));
+        const bool job_control = caught[i] == SIGTSTP || caught[i] == SIGCONT || caught[i] == SIGWINCH;
+        installed[i] = !ignored || job_control;
         if (installed[i]) install(i);
     }
 }
@@ -89,6 +93,21 @@ void SignalPipe::restore(int sig) {
 void SignalPipe::catch_again(int sig) {
     const std::size_t i = slot(sig);
     if (i < count && installed[i]) install(i);
+}
+
+bool ends_with_core(int sig) {
+    return sig == SIGQUIT || sig == SIGXCPU || sig == SIGXFSZ;
+}
+
+TtouBlocked::TtouBlocked() {
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGTTOU);
+    sigprocmask(SIG_BLOCK, &set, &old_);
+}
+
+TtouBlocked::~TtouBlocked() {
+    sigprocmask(SIG_SETMASK, &old_, nullptr);
 }
 
 }  // namespace host::terminal

@@ -3,14 +3,17 @@
 // its wait, with the terminal's input.
 #pragma once
 
+#include <csignal>
 #include <vector>
 
 namespace host::terminal {
 
 class SignalPipe {
 public:
-    // Catches SIGINT, SIGTERM, SIGHUP, SIGQUIT (those that are not ignored),
-    // SIGTSTP, SIGCONT and SIGWINCH. One at a time.
+    // Catches every signal that would end the process by default (SIGINT,
+    // SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGPIPE and the
+    // rarer ones; those that are ignored stay so), and SIGTSTP, SIGCONT and
+    // SIGWINCH. One at a time.
     SignalPipe();
     // Puts the earlier dispositions back.
     ~SignalPipe();
@@ -31,6 +34,24 @@ public:
 
 private:
     int read_fd_ = -1;
+};
+
+// Whether a signal's default action leaves a core file (then himando ends
+// with 128 + the signal instead, without one).
+bool ends_with_core(int sig);
+
+// SIGTTOU held off while it lives: giving the terminal back from the
+// background (the shell took the terminal when ^Z stopped a wrapper) must
+// not stop the process before it has stopped itself.
+class TtouBlocked {
+public:
+    TtouBlocked();
+    ~TtouBlocked();
+    TtouBlocked(const TtouBlocked&) = delete;
+    TtouBlocked& operator=(const TtouBlocked&) = delete;
+
+private:
+    sigset_t old_{};
 };
 
 }  // namespace host::terminal

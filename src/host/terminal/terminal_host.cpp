@@ -116,7 +116,7 @@ void leave_behind(const machine::Machine& m) {
 
 // Ends the process as the signal would have, once the terminal is given back.
 [[noreturn]] void end_by(int sig) {
-    if (sig == SIGQUIT) std::exit(128 + sig);  // without a core file
+    if (ends_with_core(sig)) std::exit(128 + sig);  // without a core file
     std::signal(sig, SIG_DFL);
     sigset_t set;
     sigemptyset(&set);
@@ -138,7 +138,11 @@ int run_terminal(const Options& options) {
         report("--tty needs a terminal on standard input and output");
         return 2;
     }
-    // The speaker first: a missing device is told on the shell's screen, and
+    if (!CursesScreen::usable(error)) {
+        report(error);
+        return 2;
+    }
+    // The speaker next: a missing device is told on the shell's screen, and
     // whatever the audio library does with signals, ours come after it.
     RealtimeSession session(options);
 

@@ -2,6 +2,7 @@
 
 #include <pthread.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <SDL.h>
 
@@ -14,6 +15,7 @@
 #include <string>
 #include <thread>
 
+#include "display_probe.h"
 #include "host/realtime_clock.h"
 #include "host/realtime_session.h"
 #include "host/report.h"
@@ -49,6 +51,8 @@ public:
                 int sig = 0;
                 if (sigwait(&set, &sig) != 0) continue;
                 if (stopping_) return;
+                // Before the window is up nothing would take the event.
+                if (!window_up_) ::_exit(128 + sig);
                 pending_ = sig;
                 SDL_Event e{};
                 e.type = event_type_;
@@ -66,6 +70,8 @@ public:
     // The last signal taken, 0 for none (an event pushed before SDL's event
     // queue was up is lost, this is not).
     int pending() const { return pending_; }
+    // From now on a signal goes to the event loop.
+    void window_up() { window_up_ = true; }
 
     SignalWatch(const SignalWatch&) = delete;
     SignalWatch& operator=(const SignalWatch&) = delete;
@@ -75,6 +81,7 @@ private:
     sigset_t old_mask_{};
     std::atomic<bool> stopping_{false};
     std::atomic<int> pending_{0};
+    std::atomic<bool> window_up_{false};
     std::thread thread_;
 };
 
@@ -230,21 +237,19 @@ struct SdlShutdown {
 
 }  // namespace
 
-bool display_available() {
-    if (!window_system_named()) return false;
-    const sigset_t set = stop_signals();
-    sigset_t old{};
-    pthread_sigmask(SIG_BLOCK, &set, &old);
-    std::string why;
-    const bool ok = start_video(why);
-    if (ok) SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    pthread_sigmask(SIG_SETMASK, &old, nullptr);
-    return ok;
+ProbeResult probe_display() {
+    if (!window_system_named()) return {Display::none, "no display: neither DISPLAY nor WAYLAND_DISPLAY is set"};
+    return probe_display(start_video, display_deadline_ms);
 }
 
 int run_window(const Options& options) {
     SDL_SetHint(SDL_HINT_IME_SHOW_UI, "1");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    if (const ProbeResult probe = probe_display(); probe.display != Display::usable) {
+        if (probe.display == Display::interrupted) return 128 + probe.signal;
+        no_window(probe.why);
+        return 2;
+    }
     const Uint32 signal_event = SDL_RegisterEvents(1);
     SignalWatch signals(signal_event);
     // Declared first, so that SDL is shut down last, after every object of it.
@@ -254,6 +259,7 @@ int run_window(const Options& options) {
         no_window(why);
         return 2;
     }
+    end_run_when_display_lost();
     const RendererChoice renderer = options.renderer == Renderer::gpu        ? RendererChoice::gpu
                                     : options.renderer == Renderer::software ? RendererChoice::software
                                                                              : RendererChoice::automatic;
@@ -262,6 +268,7 @@ int run_window(const Options& options) {
         no_window(screen.error());
         return 2;
     }
+    signals.window_up();
     RealtimeSession session(options);
     WindowPump pump(session.start(), screen, signals, signal_event);
     return session.run(pump).status;

@@ -2,16 +2,19 @@
 //
 // The run ends when the program returns (its status), when the window is
 // closed (status 0), or on SIGINT or SIGTERM (status 130 or 143, as a shell
-// reports a command ended by those signals).
+// reports a command ended by those signals); a display that does not answer
+// at the start gives one line and status 2, one that goes away during the run
+// one line and status 3.
 #pragma once
 
+#include "display_probe.h"
 #include "host/options.h"
 
 namespace host::window {
 
 // Whether a window can be opened here: a window system answers (X11,
-// Wayland, or what SDL_VIDEODRIVER names).
-bool display_available();
+// Wayland, or what SDL_VIDEODRIVER names) within display_deadline_ms.
+ProbeResult probe_display();
 
 int run_window(const Options& options);
 

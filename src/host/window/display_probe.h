@@ -1,0 +1,34 @@
+// Whether a display answers, asked with a deadline: a child process opens
+// SDL's video and says how it went, so that a display that never answers
+// (a stopped X server, say) costs a few seconds, not the whole run, and
+// SIGINT and SIGTERM end the wait.
+#pragma once
+
+#include <string>
+
+namespace host::window {
+
+enum class Display {
+    usable,       // a window system answered
+    none,         // there is none, or it refused (why says how)
+    silent,       // it did not answer within the deadline
+    interrupted,  // SIGINT or SIGTERM came first
+};
+
+struct ProbeResult {
+    Display display;
+    std::string why;  // for none and silent
+    int signal = 0;   // for interrupted
+};
+
+// start_video: opens SDL's video in this process, false with why on failure.
+ProbeResult probe_display(bool (*start_video)(std::string& why), int deadline_ms);
+
+// The deadline himando gives a display, in milliseconds.
+constexpr int display_deadline_ms = 3000;
+
+// From now on a lost connection to the X server ends the run with one line
+// and status 3, instead of the X library's own text and status 1.
+void end_run_when_display_lost();
+
+}  // namespace host::window

@@ -1,0 +1,104 @@
+#!/usr/bin/env bash
+# The replay host in hostile surroundings: full and closed streams, scripts
+# that never end or hold terminal commands, snapshots that cannot be
+# written. Each case ends in one line on standard error and its status.
+set -uo pipefail
+: "${HIMANDO:?}"
+work=$(mktemp -d)
+mounted=()
+cleanup() {
+    local m
+    for m in "${mounted[@]}"; do umount "$m" 2>/dev/null; done
+    rm -rf "$work"
+}
+trap cleanup EXIT
+cd "$work" || exit 1
+failed=0
+fail() {
+    echo "FAIL: $*" >&2
+    failed=1
+}
+
+# expect NAME STATUS PATTERN COMMAND: COMMAND (a shell line) ends with
+# STATUS and standard error is empty (PATTERN "") or one line matching the
+# extended regular expression PATTERN, without a control character.
+expect() {
+    local name=$1 want=$2 pattern=$3 command=$4
+    bash -c "$command" 2>"$work/err"
+    local rc=$?
+    local lines
+    lines=$(wc -l <"$work/err")
+    if [[ $rc -ne $want ]]; then
+        fail "$name: status $rc, not $want ($(head -c 300 "$work/err"))"
+    elif [[ -z $pattern ]]; then
+        [[ -s $work/err ]] && fail "$name: said $(head -c 300 "$work/err")"
+    elif [[ $lines -ne 1 ]]; then
+        fail "$name: $lines lines on standard error: $(head -c 300 "$work/err")"
+    elif ! grep -Eq -- "$pattern" "$work/err"; then
+        fail "$name: '$pattern' not in: $(head -c 300 "$work/err")"
+    elif LC_ALL=C grep -q '[[:cntrl:]]' <(tr -d '\n' <"$work/err"); then
+        fail "$name: a control byte in: $(od -c "$work/err" | head -5)"
+    else
+        echo "ok: $name: $(head -c 200 "$work/err")"
+    fi
+}
+
+export HIMANDO
+printf 'snap menu DOWN RET\n' >keys.txt
+printf '\xef\xbb\xbfsnap menu\nDOWN RET\n' >bom.txt
+printf 'DOWN \033]0;x\007\033[2J RET\n' >escapes.txt
+head -c 1000000 /dev/zero | tr '\0' 'X' >long-token.txt
+truncate -s 65M big.txt
+printf 'snap %s 1\n' "$(printf 'a%.0s' {1..300})" >long-name.txt
+printf '1 snap final RET\n' >final.txt
+mkdir -p in-the-way/menu.json a-dir
+
+expect "standard output full" 2 'cannot write the final snapshot to standard output: No space left on device' \
+    'echo 2 | "$HIMANDO" --replay - >/dev/full'
+expect "--version into a full standard output" 2 'cannot write to standard output: No space left on device' \
+    '"$HIMANDO" --version >/dev/full'
+expect "standard output closed" 0 '' '"$HIMANDO" --replay keys.txt >&-'
+expect "standard input closed" 2 '^himando: --replay -: standard input gave no script' '"$HIMANDO" --replay - <&-'
+expect "standard input at its end" 2 '^himando: --replay -: standard input gave no script' '"$HIMANDO" --replay - </dev/null'
+expect "an endless script" 2 "^himando: cannot read script '/dev/zero': larger than 64 MiB$" \
+    '"$HIMANDO" --replay /dev/zero'
+expect "a script over the limit" 2 "^himando: cannot read script 'big.txt': larger than 64 MiB$" \
+    '"$HIMANDO" --replay big.txt'
+expect "a directory for a script" 2 "^himando: cannot read script 'a-dir': Is a directory$" '"$HIMANDO" --replay a-dir'
+expect "terminal commands in a script" 2 "^himando: escapes.txt:1:6: unknown key '\\\\x1b\]0;x\\\\x07\\\\x1b\[2J'$" \
+    '"$HIMANDO" --replay escapes.txt'
+expect "a megabyte token" 2 "^himando: long-token.txt:1:1: unknown key 'X{40}…'$" '"$HIMANDO" --replay long-token.txt'
+expect "a byte-order mark" 0 '' '"$HIMANDO" --replay bom.txt --out bom && [[ -s bom/menu.json ]]'
+expect "snap final" 2 "^himando: final.txt:1:8: snap final: the name is taken" '"$HIMANDO" --replay final.txt'
+expect "a directory in the snapshot's way" 2 '^himando: cannot write in-the-way/menu.json: Is a directory$' \
+    '"$HIMANDO" --replay keys.txt --out in-the-way'
+expect "a snapshot name too long" 2 '^himando: cannot write names/a{100,}.*…: File name too long$' \
+    '"$HIMANDO" --replay long-name.txt --out names'
+
+# Real full and read-only filesystems: small tmpfs mounts, where this
+# machine lets us mount.
+if [[ $(id -u) -eq 0 ]] && mkdir -p full && mount -t tmpfs -o size=160k tmpfs full 2>/dev/null; then
+    mounted+=("$work/full")
+    "$HIMANDO" --replay keys.txt --out full/snaps >/dev/null 2>&1  # the snapshots once, on an empty disk
+    cp full/snaps/menu.json menu.json.before
+    head -c 100000000 /dev/zero >full/filler 2>/dev/null
+    expect "a full disk" 2 '^himando: cannot write full/snaps/.*: No space left on device$' \
+        '"$HIMANDO" --replay keys.txt --out full/snaps'
+    # the snapshot from before is untouched, and every file is whole
+    cmp -s menu.json.before full/snaps/menu.json || fail "a full disk: menu.json is not the one from before"
+    for f in full/snaps/*.json; do
+        python3 -c 'import json, sys; json.load(open(sys.argv[1]))' "$f" 2>/dev/null || fail "a full disk: $f is cut short"
+    done
+    ls full/snaps | grep -q '\.part$' && fail "a full disk: a temporary file is left: $(ls full/snaps)"
+
+    mkdir -p ro
+    if mount -t tmpfs -o ro,size=64k tmpfs ro 2>/dev/null; then
+        mounted+=("$work/ro")
+        expect "a read-only filesystem" 2 "^himando: cannot (create|write into) --out directory 'ro/snaps?': Read-only file system$" \
+            '"$HIMANDO" --replay keys.txt --out ro/snaps'
+    fi
+else
+    echo "skipped: a full and a read-only filesystem (this machine does not let the test mount a tmpfs)"
+fi
+
+exit $failed

@@ -1,0 +1,23 @@
+// The replay script parser on any bytes: a script or one error line, never
+// a crash; an error line never carries a control byte and stays short.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "host/replay/script.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    host::replay::ScriptError error;
+    const auto script = host::replay::parse_script(text, "fuzz.txt", error);
+    if (script) {
+        for (const host::replay::ScriptSnap& s : script->snaps)
+            if (s.before_key > script->keys.size() || s.name.empty() || s.name == "final") std::abort();
+        return 0;
+    }
+    if (error.message.empty() || error.message.size() > 400) std::abort();
+    for (const char c : error.message)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) std::abort();
+    return 0;
+}
