@@ -21,10 +21,9 @@ class RealtimePump : public machine::Pump {
 public:
     using Clock = std::chrono::steady_clock;
 
+    // start: the moment the machine clock read 0.
     explicit RealtimePump(Clock::time_point start = Clock::now()) : start_(start) {}
 
-    // The moment the machine clock read 0.
-    Clock::time_point start() const { return start_; }
     // The real moment of machine time ms.
     Clock::time_point time_of(std::uint64_t ms) const { return start_ + std::chrono::milliseconds(ms); }
     // Whole milliseconds from the start to t (0 before it).

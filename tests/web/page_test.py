@@ -369,6 +369,8 @@ class Folder(unittest.TestCase):
             if server.poll() is None:
                 server.kill()
                 server.wait()
+            server.stdout.close()
+            server.stderr.close()
 
 
 if __name__ == "__main__":
