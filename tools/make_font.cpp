@@ -67,9 +67,7 @@ bool read_hex(const char* path, std::unordered_map<char32_t, HexGlyph>& glyphs) 
 
 using Full = std::array<std::uint8_t, 32>;  // 16 rows of left byte, right byte
 
-bool is_box_drawing(char32_t cp) {
-    return cp >= 0x2500 && cp <= 0x257F;
-}
+bool is_box_drawing(char32_t cp) { return cp >= 0x2500 && cp <= 0x257F; }
 
 // An 8-pixel glyph in the middle of 16 pixels.
 Full centre(const HexGlyph& g, bool join_edges) {

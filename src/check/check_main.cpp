@@ -60,9 +60,7 @@ constexpr float height_max = 200.0f;
 constexpr float weight_min = 0.0f;
 constexpr float weight_max = 200.0f;
 
-int item_row(int k) {
-    return 2 * k + 2;
-}
+int item_row(int k) { return 2 * k + 2; }
 
 [[noreturn]] void graphics_failure(int result) {
     pc98::printf("Graphics error: %s\n", pc98::grapherrormsg(result));

@@ -9,9 +9,7 @@ std::uint64_t RealtimePump::ms_at(Clock::time_point t) const {
     return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(t - start_).count());
 }
 
-void RealtimePump::follow_real_time(machine::Machine& m) const {
-    m.set_clock(std::max(m.now_ms(), ms_at(now())));
-}
+void RealtimePump::follow_real_time(machine::Machine& m) const { m.set_clock(std::max(m.now_ms(), ms_at(now()))); }
 
 void RealtimePump::wait_for_key(machine::Machine& m) {
     follow_real_time(m);

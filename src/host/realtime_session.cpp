@@ -11,9 +11,7 @@ RealtimeSession::RealtimeSession(const Options& options)
     machine_.speaker.set_listener(&watch_);
 }
 
-RealtimeSession::~RealtimeSession() {
-    machine_.speaker.set_listener(nullptr);
-}
+RealtimeSession::~RealtimeSession() { machine_.speaker.set_listener(nullptr); }
 
 void RealtimeSession::BeepWatch::tone_changed(const machine::ToneChange& change) {
     audio_.tone_changed(change);

@@ -9,9 +9,7 @@ namespace machine {
 
 namespace {
 
-bool lead_byte(std::uint8_t b) {
-    return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
-}
+bool lead_byte(std::uint8_t b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
 
 void append_code(std::string& out, int code) {
     if (code > 0xFF) out += static_cast<char>(code >> 8);

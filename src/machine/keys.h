@@ -10,9 +10,7 @@
 
 namespace machine::keys {
 
-constexpr std::uint16_t value(std::uint8_t code, std::uint8_t ch) {
-    return static_cast<std::uint16_t>(code << 8 | ch);
-}
+constexpr std::uint16_t value(std::uint8_t code, std::uint8_t ch) { return static_cast<std::uint16_t>(code << 8 | ch); }
 
 constexpr std::uint16_t esc = value(0x00, 0x1B);
 constexpr std::uint16_t bs = value(0x0E, 0x08);
@@ -36,9 +34,7 @@ constexpr std::uint16_t kp_star = value(0x45, '*');
 constexpr std::uint16_t kp_slash = value(0x41, '/');
 
 // F1 to F10, n from 1.
-constexpr std::uint16_t function(int n) {
-    return value(static_cast<std::uint8_t>(0x61 + n), 0);
-}
+constexpr std::uint16_t function(int n) { return value(static_cast<std::uint8_t>(0x61 + n), 0); }
 
 // Keypad digits 0 to 9.
 std::uint16_t keypad(int digit);

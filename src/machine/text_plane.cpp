@@ -66,13 +66,9 @@ void TextPlane::blank_screen() {
     ++generation_;
 }
 
-void TextPlane::write_attributed(std::uint8_t byte) {
-    write(byte, attr_, window_bounds(), attributed_);
-}
+void TextPlane::write_attributed(std::uint8_t byte) { write(byte, attr_, window_bounds(), attributed_); }
 
-void TextPlane::write_plain(std::uint8_t byte) {
-    write(byte, normal_attr, {1, 1, cols, rows}, plain_);
-}
+void TextPlane::write_plain(std::uint8_t byte) { write(byte, normal_attr, {1, 1, cols, rows}, plain_); }
 
 void TextPlane::write(std::uint8_t byte, std::uint16_t attr, const Bounds& b, Stream& s) {
     if (s.pending_lead) {

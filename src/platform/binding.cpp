@@ -24,8 +24,6 @@ Binding::Binding(machine::Machine& m, machine::Pump& p, const GraphicsFaults& fa
     current = &context_;
 }
 
-Binding::~Binding() {
-    current = previous_;
-}
+Binding::~Binding() { current = previous_; }
 
 }  // namespace pc98

@@ -12,12 +12,8 @@ static_assert(NORMAL_ATTR == machine::TextPlane::normal_attr);
 
 namespace {
 
-machine::Machine& m() {
-    return context().machine;
-}
-machine::TextPlane& text() {
-    return context().machine.text;
-}
+machine::Machine& m() { return context().machine; }
+machine::TextPlane& text() { return context().machine.text; }
 
 void wait_for_key() {
     while (m().keyboard.empty()) context().pump.wait_for_key(m());
@@ -25,28 +21,16 @@ void wait_for_key() {
 
 }  // namespace
 
-void textmode(int /*mode*/) {
-    text().reset();
-}
+void textmode(int /*mode*/) { text().reset(); }
 
-void pc98fkeyoff() {
-    text().set_fkey_row(false);
-}
-void pc98fkeyon() {
-    text().set_fkey_row(true);
-}
+void pc98fkeyoff() { text().set_fkey_row(false); }
+void pc98fkeyon() { text().set_fkey_row(true); }
 
-void _setcursortype(int shape) {
-    text().set_cursor_shape(shape);
-}
+void _setcursortype(int shape) { text().set_cursor_shape(shape); }
 
-void window(int left, int top, int right, int bottom) {
-    text().set_window(left, top, right, bottom);
-}
+void window(int left, int top, int right, int bottom) { text().set_window(left, top, right, bottom); }
 
-void clrscr() {
-    text().clear_window();
-}
+void clrscr() { text().clear_window(); }
 
 void gotoxy(int col, int row) {
     const machine::Rect& w = text().window();
@@ -54,16 +38,10 @@ void gotoxy(int col, int row) {
     text().set_cursor(w.left + col - 1, w.top + row - 1);
 }
 
-int wherex() {
-    return text().cursor_col() - text().window().left + 1;
-}
-int wherey() {
-    return text().cursor_row() - text().window().top + 1;
-}
+int wherex() { return text().cursor_col() - text().window().left + 1; }
+int wherey() { return text().cursor_row() - text().window().top + 1; }
 
-void textattr(int attr) {
-    text().set_attr(static_cast<std::uint16_t>(attr));
-}
+void textattr(int attr) { text().set_attr(static_cast<std::uint16_t>(attr)); }
 
 void textcolor(int colour) {
     const std::uint16_t a = text().attr();
@@ -107,12 +85,8 @@ std::uint16_t pc98key(int /*mode*/) {
     return m().keyboard.pop();
 }
 
-void sound(int hz) {
-    m().speaker.set(m().now_ms(), hz);
-}
-void nosound() {
-    m().speaker.set(m().now_ms(), 0);
-}
+void sound(int hz) { m().speaker.set(m().now_ms(), hz); }
+void nosound() { m().speaker.set(m().now_ms(), 0); }
 
 void delay(unsigned ms) {
     if (ms == 0) return;
@@ -130,8 +104,6 @@ std::int32_t atol(const char* text) {
     return static_cast<std::int32_t>(value);
 }
 
-void exit(int status) {
-    throw ProgramExit{status};
-}
+void exit(int status) { throw ProgramExit{status}; }
 
 }  // namespace pc98

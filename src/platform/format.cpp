@@ -7,12 +7,8 @@ namespace pc98 {
 
 namespace {
 
-bool is_flag(char c) {
-    return c == '-' || c == '+' || c == ' ' || c == '#' || c == '0';
-}
-bool is_digit(char c) {
-    return c >= '0' && c <= '9';
-}
+bool is_flag(char c) { return c == '-' || c == '+' || c == ' ' || c == '#' || c == '0'; }
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 template <typename T>
 std::string format_one(const std::string& conversion, T value) {

@@ -6,12 +6,8 @@ namespace pc98 {
 
 namespace {
 
-GraphicsLibrary& state() {
-    return context().graphics;
-}
-machine::Machine& m() {
-    return context().machine;
-}
+GraphicsLibrary& state() { return context().graphics; }
+machine::Machine& m() { return context().machine; }
 
 constexpr int pc98_driver_number = 1;
 constexpr int pc98_mode_640x400 = 0;
@@ -77,12 +73,8 @@ const char* grapherrormsg(int code) {
     }
 }
 
-void setcolor(int colour) {
-    m().graphics.set_colour(colour);
-}
-int getcolor() {
-    return m().graphics.colour();
-}
+void setcolor(int colour) { m().graphics.set_colour(colour); }
+int getcolor() { return m().graphics.colour(); }
 
 void line(int x1, int y1, int x2, int y2) {
     if (m().graphics.is_open()) m().graphics.line(x1, y1, x2, y2);

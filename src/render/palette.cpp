@@ -23,9 +23,7 @@ constexpr Levels levels[16] = {
 
 }  // namespace
 
-Rgb text_colour(int number) {
-    return digital(number);
-}
+Rgb text_colour(int number) { return digital(number); }
 
 Rgb graphics_colour(int number, int colours) {
     if (colours == 8) return digital(number);

@@ -61,9 +61,7 @@ struct Evaluation {
     const char* bmi_standard;
 };
 
-void PrintTo(const Evaluation& e, std::ostream* os) {
-    *os << e.height << " cm, " << e.weight << " kg";
-}
+void PrintTo(const Evaluation& e, std::ostream* os) { *os << e.height << " cm, " << e.weight << " kg"; }
 
 class CalcTable : public CheckScreen, public ::testing::WithParamInterface<Evaluation> {};
 

@@ -21,9 +21,7 @@ namespace {
 
 namespace keys = machine::keys;
 
-std::uint16_t key(char c) {
-    return *keys::for_char(c);
-}
+std::uint16_t key(char c) { return *keys::for_char(c); }
 
 // What the screen showed each time the program waited for a key.
 struct Seen {
@@ -103,9 +101,7 @@ struct Curve {
 };
 const Curve curves[] = {{57, 4}, {15, 1}, {18, 1}, {159, 8}};  // BMI 19, 20, 24, 26.5
 
-int curve_y(const Curve& k, long h) {
-    return 370 - static_cast<int>(k.num * h * h / (k.den * 10000));
-}
+int curve_y(const Curve& k, long h) { return 370 - static_cast<int>(k.num * h * h / (k.den * 10000)); }
 
 Picture fresh_check_screen() {
     Picture p;

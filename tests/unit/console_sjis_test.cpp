@@ -11,9 +11,7 @@ namespace {
 
 using namespace pc98::literals;
 
-std::string utf8(const char8_t* s) {
-    return reinterpret_cast<const char*>(s);
-}
+std::string utf8(const char8_t* s) { return reinterpret_cast<const char*>(s); }
 
 std::string cell_bytes(const machine::TextPlane& t, int row, int first, int last) {
     std::string s;

@@ -173,8 +173,6 @@ TEST_F(EightColours, AMachineWithoutTheSixteenColourOption) {
     EXPECT_EQ(m.graphics.pixel(15, 10), 14);  // shown as n mod 8, kept as drawn
 }
 
-TEST_F(Graphics, TheDefaultMachineHasSixteenColours) {
-    EXPECT_EQ(m.graphics.colours(), 16);
-}
+TEST_F(Graphics, TheDefaultMachineHasSixteenColours) { EXPECT_EQ(m.graphics.colours(), 16); }
 
 }  // namespace

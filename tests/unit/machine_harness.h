@@ -40,8 +40,6 @@ private:
 };
 
 // UTF-8 text in Shift JIS, for comparing with cell bytes.
-inline std::string sjis(const std::string& utf8) {
-    return machine::utf8_to_sjis(utf8);
-}
+inline std::string sjis(const std::string& utf8) { return machine::utf8_to_sjis(utf8); }
 
 }  // namespace test

@@ -81,9 +81,7 @@ Frame composed(const machine::Machine& m) {
     return f;
 }
 
-std::string describe(Rgb c) {
-    return std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b);
-}
+std::string describe(Rgb c) { return std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b); }
 
 // --- glyphs ---------------------------------------------------------------
 
@@ -94,9 +92,7 @@ struct GlyphCase {
     int cells;            // 1 half-width, 2 full-width
 };
 
-void PrintTo(const GlyphCase& c, std::ostream* os) {
-    *os << c.name;
-}
+void PrintTo(const GlyphCase& c, std::ostream* os) { *os << c.name; }
 
 class GlyphTest : public ::testing::TestWithParam<GlyphCase> {};
 
@@ -176,9 +172,7 @@ struct OverLineCase {
     bool reverse;
 };
 
-void PrintTo(const OverLineCase& c, std::ostream* os) {
-    *os << c.name;
-}
+void PrintTo(const OverLineCase& c, std::ostream* os) { *os << c.name; }
 
 class OverLineTest : public ::testing::TestWithParam<OverLineCase> {};
 

@@ -68,10 +68,8 @@ struct Text {
     const char* sjis;  // the literal
     std::string_view utf8;
 };
-#define TEXT(s)     \
-    Text {          \
-        s##_sjis, s \
-    }
+#define TEXT(s) \
+    Text { s##_sjis, s }
 
 const Text program_texts[] = {
     TEXT("肥満度チェック　ムニローくんメニュー"),

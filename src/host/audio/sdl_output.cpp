@@ -83,9 +83,7 @@ bool SdlOutput::open(SpeakerStream& stream, std::string& why) {
     return true;
 }
 
-bool SdlOutput::lost() {
-    return device_ != 0 && SDL_GetAudioDeviceStatus(device_) == SDL_AUDIO_STOPPED;
-}
+bool SdlOutput::lost() { return device_ != 0 && SDL_GetAudioDeviceStatus(device_) == SDL_AUDIO_STOPPED; }
 
 void SdlOutput::close() {
     if (device_ == 0) return;

@@ -38,9 +38,7 @@ void append_json_string(std::string& out, const std::string& s) {
     out += '"';
 }
 
-const char* boolean(bool b) {
-    return b ? "true" : "false";
-}
+const char* boolean(bool b) { return b ? "true" : "false"; }
 
 }  // namespace
 

@@ -14,19 +14,13 @@ constexpr std::uint8_t pc98_to_ansi[8] = {ansi::black, ansi::blue,    ansi::gree
 
 constexpr char32_t braille_blank = 0x2800;
 
-bool is_marker_hue(std::uint8_t hue) {
-    return hue == ansi::red || hue == ansi::yellow || hue == ansi::green;
-}
+bool is_marker_hue(std::uint8_t hue) { return hue == ansi::red || hue == ansi::yellow || hue == ansi::green; }
 
-bool printable(char32_t ch) {
-    return ch >= 0x20 && ch != 0x7F;
-}
+bool printable(char32_t ch) { return ch >= 0x20 && ch != 0x7F; }
 
 }  // namespace
 
-std::uint8_t text_ansi(int colour) {
-    return pc98_to_ansi[colour & 7];
-}
+std::uint8_t text_ansi(int colour) { return pc98_to_ansi[colour & 7]; }
 
 std::uint8_t graphics_ansi(int colour, int colours) {
     colour &= 15;
@@ -34,9 +28,7 @@ std::uint8_t graphics_ansi(int colour, int colours) {
     return pc98_to_ansi[colour & 7];
 }
 
-int locale_width(char32_t ch) {
-    return ::wcwidth(static_cast<wchar_t>(ch));
-}
+int locale_width(char32_t ch) { return ::wcwidth(static_cast<wchar_t>(ch)); }
 
 Braille braille_at(const machine::GraphicsPlane& g, int col, int row) {
     // Dot k + 1 of a braille character lies at (x, y) of its 2 x 4 grid.

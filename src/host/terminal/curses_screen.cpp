@@ -57,9 +57,7 @@ constexpr const char* block_cursor = "\033[2 q";
 constexpr const char* default_cursor = "\033[0 q";
 
 // Colour pairs: 1-8 a colour on black, 9-16 black on a colour.
-short pair_for(std::uint8_t fg, std::uint8_t bg) {
-    return static_cast<short>(bg == ansi::black ? 1 + fg : 9 + bg);
-}
+short pair_for(std::uint8_t fg, std::uint8_t bg) { return static_cast<short>(bg == ansi::black ? 1 + fg : 9 + bg); }
 
 }  // namespace
 
@@ -174,9 +172,7 @@ void CursesScreen::resized() {
     take_terminal();
 }
 
-bool CursesScreen::too_small() const {
-    return LINES < rows || COLS < cols;
-}
+bool CursesScreen::too_small() const { return LINES < rows || COLS < cols; }
 
 void CursesScreen::show_size_message() {
     const std::string message = "himando needs a terminal of 80x25 or more; this one is " + std::to_string(COLS) + "x" +

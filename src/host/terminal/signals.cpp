@@ -95,9 +95,7 @@ void SignalPipe::catch_again(int sig) {
     if (i < count && installed[i]) install(i);
 }
 
-bool ends_with_core(int sig) {
-    return sig == SIGQUIT || sig == SIGXCPU || sig == SIGXFSZ;
-}
+bool ends_with_core(int sig) { return sig == SIGQUIT || sig == SIGXCPU || sig == SIGXFSZ; }
 
 TtouBlocked::TtouBlocked() {
     sigset_t set;
@@ -106,8 +104,6 @@ TtouBlocked::TtouBlocked() {
     sigprocmask(SIG_BLOCK, &set, &old_);
 }
 
-TtouBlocked::~TtouBlocked() {
-    sigprocmask(SIG_SETMASK, &old_, nullptr);
-}
+TtouBlocked::~TtouBlocked() { sigprocmask(SIG_SETMASK, &old_, nullptr); }
 
 }  // namespace host::terminal

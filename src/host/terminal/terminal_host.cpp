@@ -26,9 +26,7 @@ LocaleStep locale_step(std::string_view ctype_name, std::string_view codeset) {
 
 namespace {
 
-bool utf8_codeset() {
-    return locale_step("", nl_langinfo(CODESET)) == LocaleStep::keep;
-}
+bool utf8_codeset() { return locale_step("", nl_langinfo(CODESET)) == LocaleStep::keep; }
 
 // Wide characters need a UTF-8 locale; under C or POSIX curses would show
 // every other character as a blank.

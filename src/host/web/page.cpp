@@ -21,20 +21,10 @@ namespace host::web::page {
 void start(const std::uint8_t* shown, const std::uint8_t* clean, char* code, int code_size, char* text, int text_size) {
     js_start(shown, clean, code, code_size, text, text_size);
 }
-void paint() {
-    js_paint();
-}
-void caret(int col, int row) {
-    js_caret(col, row);
-}
-int wait(double timeout_ms) {
-    return js_wait(timeout_ms);
-}
-void tone(double ms, int hz) {
-    js_tone(ms, hz);
-}
-void finish(int status) {
-    js_finish(status);
-}
+void paint() { js_paint(); }
+void caret(int col, int row) { js_caret(col, row); }
+int wait(double timeout_ms) { return js_wait(timeout_ms); }
+void tone(double ms, int hz) { js_tone(ms, hz); }
+void finish(int status) { js_finish(status); }
 
 }  // namespace host::web::page

@@ -56,9 +56,7 @@ int function_of(std::string_view code) {
     return code[1] != '0' && n >= 1 && n <= 10 ? n : 0;
 }
 
-bool one_ascii(std::string_view key) {
-    return key.size() == 1 && static_cast<unsigned char>(key[0]) < 0x80;
-}
+bool one_ascii(std::string_view key) { return key.size() == 1 && static_cast<unsigned char>(key[0]) < 0x80; }
 
 // Whether key is one character (any key name is longer than one).
 bool one_character(std::string_view key) {

@@ -4,9 +4,7 @@
 
 namespace host::window {
 
-int logical_height(bool aspect_4_3) {
-    return aspect_4_3 ? 480 : render::Frame::height;
-}
+int logical_height(bool aspect_4_3) { return aspect_4_3 ? 480 : render::Frame::height; }
 
 std::vector<SDL_Rect> flash_rects(int out_w, int out_h, const SDL_Rect& picture) {
     std::vector<SDL_Rect> rects;

@@ -100,9 +100,7 @@ void Screen::toggle_fullscreen() {
     dirty_ = true;
 }
 
-void Screen::flash(Clock::time_point now) {
-    flash_until_ = now + flash_length;
-}
+void Screen::flash(Clock::time_point now) { flash_until_ = now + flash_length; }
 
 void Screen::note(const std::string& text, Clock::time_point now) {
     // ASCII: Xlib drops a title it cannot convert in the C locale.
@@ -125,9 +123,7 @@ bool Screen::next_change(Clock::time_point now, Clock::time_point& when) const {
 
 namespace {
 
-SDL_Rect cell_rect(int col, int row) {
-    return {(col - 1) * 8, (row - 1) * 16, 8, 16};
-}
+SDL_Rect cell_rect(int col, int row) { return {(col - 1) * 8, (row - 1) * 16, 8, 16}; }
 
 void copy_cell(const render::Frame& from, render::Frame& to, int col, int row) {
     for (int y = (row - 1) * 16; y < row * 16; ++y) {

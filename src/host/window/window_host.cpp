@@ -183,9 +183,7 @@ bool fallback_driver(const char* name) {
 }
 
 // Whether SDL_VIDEODRIVER chooses the video driver (then any will do).
-bool driver_asked() {
-    return std::getenv("SDL_VIDEODRIVER") != nullptr;
-}
+bool driver_asked() { return std::getenv("SDL_VIDEODRIVER") != nullptr; }
 
 // Without a window system named in the environment there is nothing to try
 // (and the libraries' complaints are spared).
