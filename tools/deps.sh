@@ -4,12 +4,14 @@
 #   deps.sh [--test | --web]
 set -euo pipefail
 
+# what the program itself needs to build (./run)
 packages=(
-  cmake g++ clang make pkg-config
-  libgtest-dev libgmock-dev libbenchmark-dev
+  cmake g++ make pkg-config
   libsdl2-dev libx11-dev libncurses-dev libpng-dev unifont
 )
 if [[ "${1:-}" == "--test" ]]; then
+  # the unit tests and benchmarks, and the second build by clang (with its fuzzer)
+  packages+=(libgtest-dev libgmock-dev libbenchmark-dev clang)
   # the end-to-end tests drive the window under Xvfb and the terminal in tmux
   packages+=(tmux xvfb xauth xdotool imagemagick python3 clang-format)
   # the manual page is checked by mandoc -Tlint and groff -ww
