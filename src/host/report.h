@@ -6,6 +6,17 @@
 
 namespace host {
 
+// From any thread.
 void report(std::string_view message);
+
+// While one of these lives, lines are kept instead of written (standard
+// error is the screen the terminal host draws on); its end writes them.
+class HeldReports {
+public:
+    HeldReports();
+    ~HeldReports();
+    HeldReports(const HeldReports&) = delete;
+    HeldReports& operator=(const HeldReports&) = delete;
+};
 
 }  // namespace host

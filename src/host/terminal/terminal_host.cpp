@@ -159,9 +159,14 @@ int run_terminal(const Options& options) {
             return 2;
         }
         TerminalPump pump(session.start(), screen, signals);
-        end = session.run(pump);
-        alternate_screen = screen.has_alternate_screen();
-        screen.stop();
+        {
+            // What is said while curses owns the screen (the audio device
+            // gone, say) is said once the terminal is given back.
+            const HeldReports held;
+            end = session.run(pump);
+            alternate_screen = screen.has_alternate_screen();
+            screen.stop();
+        }
         stop_signal = pump.stop_signal();
     }
     // As on MS-DOS, the last screen stays: the farewell box above the prompt.
