@@ -11,7 +11,7 @@ if [[ $# -ne 2 || ! $2 =~ ^[0-9]+$ ]]; then
 fi
 target=$1 seconds=$2
 [[ -f $top/tests/fuzz/${target}_fuzz.cpp ]] || { echo "fuzz.sh: no target '$target'" >&2; exit 2; }
-"$top/tools/deps.sh"
+"$top/tools/deps.sh" --test
 CXX=clang++ "$top/tools/build.sh" --quiet "$top/build-fuzz" -DHIMANDO_FUZZ=ON -DHIMANDO_TESTS=OFF -DHIMANDO_BENCH=OFF
 args=(-max_total_time="$seconds" -max_len=4096 -timeout=10 -rss_limit_mb=2048 -print_final_stats=1)
 [[ -f $top/tests/fuzz/$target.dict ]] && args+=(-dict="$top/tests/fuzz/$target.dict")
