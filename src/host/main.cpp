@@ -49,7 +49,7 @@ int run(int argc, char** argv) {
     case host::HostKind::automatic: break;
     }
     const host::window::ProbeResult probe = host::window::probe_display();
-    if (probe.display == host::window::Display::usable) return host::window::run_window(options);
+    if (probe.display == host::window::Display::usable) return host::window::run_probed_window(options);
     if (probe.display == host::window::Display::interrupted) return 128 + probe.signal;
     const bool terminal = isatty(STDIN_FILENO) && isatty(STDOUT_FILENO);
     if (probe.display == host::window::Display::silent) {

@@ -41,11 +41,7 @@ unset HIMANDO_PRESENT_LOG
 
 # F12: the file, the stderr line, the title, and the title back.
 xdotool key F12
-for _ in $(seq 100); do
-    shot=$(cd "$work" && ls himando-*.png 2>/dev/null | head -1)
-    [[ -n $shot ]] && grep -q "screenshot saved as $shot" "$work/stderr" && break
-    sleep 0.05
-done
+await_screenshot 100
 [[ -n $shot ]] || die "F12 saved no screenshot; stderr: $(cat "$work/stderr")"
 grep -q "screenshot saved as $shot" "$work/stderr" || die "no line on stderr for $shot"
 for _ in $(seq 40); do

@@ -79,3 +79,15 @@ await_frame() {
     python3 "$e2e/window_frames.py" await "$wid" "$work/replay/$name.png" "$work/replay/$name.json" "$scale" \
         "$limit" "$work/$name.shot.png" $himando_pid || die "the window did not show the replay's '$name' frame"
 }
+
+# Waits for the screenshot a key saved in $work and the stderr line naming
+# it; sets shot to its name (empty when none came within TRIES x 50 ms).
+await_screenshot() {
+    local tries=$1
+    shot=
+    for _ in $(seq "$tries"); do
+        shot=$(cd "$work" && ls himando-*.png 2>/dev/null | head -1)
+        [[ -n $shot ]] && grep -q "screenshot saved as $shot" "$work/stderr" && return 0
+        sleep 0.05
+    done
+}

@@ -36,11 +36,7 @@ await_frame check
 # PrintScreen saves the screen as shown, without the cursor, in the
 # current directory, and says so.
 xdotool key Print
-for _ in $(seq 400); do
-    shot=$(cd "$work" && ls himando-*.png 2>/dev/null | head -1)
-    [[ -n $shot ]] && grep -q "screenshot saved as $shot" "$work/stderr" && break
-    sleep 0.05
-done
+await_screenshot 400
 [[ -n $shot ]] || die "PrintScreen saved no himando-*.png; stderr: $(cat "$work/stderr")"
 [[ $shot =~ ^himando-[0-9]{8}-[0-9]{6}\.png$ ]] || die "the screenshot is named $shot"
 differ=$(compare -metric AE "$work/$shot" "$work/replay/check.png" null: 2>&1)

@@ -241,13 +241,17 @@ ProbeResult probe_display() {
 }
 
 int run_window(const Options& options) {
-    SDL_SetHint(SDL_HINT_IME_SHOW_UI, "1");
-    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     if (const ProbeResult probe = probe_display(); probe.display != Display::usable) {
         if (probe.display == Display::interrupted) return 128 + probe.signal;
         no_window(probe.why);
         return 2;
     }
+    return run_probed_window(options);
+}
+
+int run_probed_window(const Options& options) {
+    SDL_SetHint(SDL_HINT_IME_SHOW_UI, "1");
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     const Uint32 signal_event = SDL_RegisterEvents(1);
     SignalWatch signals(signal_event);
     // Declared first, so that SDL is shut down last, after every object of it.

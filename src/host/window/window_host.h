@@ -16,6 +16,9 @@ namespace host::window {
 // Wayland, or what SDL_VIDEODRIVER names) within display_deadline_ms.
 ProbeResult probe_display();
 
+// Probes the display, then opens the window on it.
 int run_window(const Options& options);
+// Opens the window on a display that probe_display found usable.
+int run_probed_window(const Options& options);
 
 }  // namespace host::window
