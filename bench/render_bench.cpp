@@ -6,7 +6,7 @@
 
 #include <cstring>
 
-#include "host/run_program.h"
+#include "host/core/run_program.h"
 #include "machine/key_pump.h"
 #include "machine/machine.h"
 #include "render/frame.h"

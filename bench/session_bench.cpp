@@ -3,7 +3,7 @@
 // writing its snapshots.
 #include <benchmark/benchmark.h>
 
-#include "host/run_program.h"
+#include "host/core/run_program.h"
 #include "machine/key_pump.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <fstream>
 #include <string>
 
-#include "host/run_program.h"
+#include "host/core/run_program.h"
 #include "machine/keys.h"
 
 namespace {

@@ -1,14 +1,13 @@
 # The browser host, built by Emscripten (tools/build-web.sh): index.html from
 # web/shell.html, index.js (the runtime with web/host.js) and index.wasm.
-add_executable(himando_web
-  src/host/realtime_clock.cpp
-  src/host/run_program.cpp
+add_library(himando_host_web STATIC
   src/host/web/page.cpp
   src/host/web/web_host.cpp
   src/host/web/web_keys.cpp
-  src/host/web/web_main.cpp
   src/host/web/web_screen.cpp)
-target_link_libraries(himando_web PRIVATE himando_program himando_render)
+target_link_libraries(himando_host_web PUBLIC himando_host_core PRIVATE himando_render)
+add_executable(himando_web src/host/web/web_main.cpp)
+target_link_libraries(himando_web PRIVATE himando_host_web)
 set_target_properties(himando_web PROPERTIES OUTPUT_NAME index SUFFIX ".html")
 target_link_options(himando_web PRIVATE
   -sASYNCIFY

@@ -1,107 +1,65 @@
-#include "app/app.h"
-#include "check/check.h"
-#include "platform/console.h"
-#include "platform/sjis_text.h"
+// himando's entry: reads the command line and hands the machine to a host.
+#include <fcntl.h>
+#include <unistd.h>
 
-namespace himando {
+#include <exception>
+#include <iostream>
+#include <new>
 
-using namespace pc98::literals;
+#include "app/command_line.h"
+#include "app/host_choice.h"
+#include "app/version.h"
+#include "host/core/output.h"
+#include "host/core/report.h"
 
 namespace {
 
-const char* const main_title = "肥満度チェック　ムニローくんメニュー"_sjis;
-const char* const main_items[] = {"肥満度チェック開始"_sjis, "終了"_sjis, nullptr};
-
-const char* const box_edge = "--------------------------------";
-const char* const box_side = "|                              |";
-const char* const box_marks = "|    --                  --    |";
-
-void box_row(int row, const char* text) {
-    pc98::gotoxy(24, row);
-    pc98::printf("%s", text);
-}
-
-void credit_words() {
-    pc98::gotoxy(31, 11);
-    pc98::textcolor(2);
-    pc98::cprintf("by ");
-    pc98::textcolor(4);
-    pc98::cprintf("Ｐ"_sjis);
-    pc98::textcolor(2);
-    pc98::cprintf("oribel studio");
-    pc98::textcolor(15);
-}
-
-void title_screen() {
-    box_row(8, box_edge);
-    box_row(9, box_side);
-    pc98::gotoxy(27, 9);
-    pc98::textcolor(2);
-    pc98::cprintf("肥満度チェック　"_sjis);
-    pc98::textcolor(14);
-    pc98::cprintf("ムニロ"_sjis);
-    pc98::textcolor(2);
-    pc98::cprintf("くん"_sjis);
-    pc98::textcolor(15);
-    box_row(10, box_side);
-    box_row(11, box_marks);
-    credit_words();
-    box_row(12, box_edge);
-}
-
-void farewell_screen() {
-    box_row(8, box_edge);
-    box_row(9, box_side);
-    pc98::gotoxy(26, 9);
-    pc98::textcolor(2);
-    pc98::cprintf("がんばってくださいね・・・"_sjis);
-    pc98::textcolor(15);
-    box_row(10, box_side);
-    box_row(11, box_side);
-    credit_words();
-    box_row(12, box_edge);
-}
-
-void rising_jingle() {
-    for (int f = 1000; f < 10000; f += 400) {
-        pc98::sound(f);
-        pc98::delay(60);
+// A closed standard descriptor would be taken by the next file opened (the
+// display's connection, say) and our messages written into it: each of
+// 0, 1 and 2 that is closed is opened on /dev/null first.
+void fill_standard_descriptors() {
+    for (int fd = 0; fd <= 2; ++fd) {
+        if (::fcntl(fd, F_GETFD) != -1) continue;
+        const int opened = ::open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+        if (opened >= 0 && opened != fd) {
+            ::dup2(opened, fd);
+            ::close(opened);
+        }
     }
-    pc98::nosound();
 }
 
-void falling_jingle() {
-    for (int f = 10000; f > 1000; f -= 400) {
-        pc98::sound(f);
-        pc98::delay(60);
+int run(int argc, char** argv) {
+    const app::ParseResult parsed = app::parse_options(argc, argv);
+    switch (parsed.action) {
+    case app::ParseResult::Action::help: std::cout << app::usage_text(); return 0;
+    case app::ParseResult::Action::version:
+        std::cout << "himando " << app::version << "\n"
+                  << "The program: MIT licence. Its character glyphs: GNU Unifont, GPL-2+ (see NOTICE).\n";
+        return 0;
+    case app::ParseResult::Action::error: host::report(parsed.error + " (see himando --help)"); return 2;
+    case app::ParseResult::Action::run: break;
     }
-    pc98::nosound();
+    return app::run_in_host(parsed.options);
 }
 
 }  // namespace
 
-int main() {
-    pc98::textmode(16);
-    pc98::pc98fkeyoff();
-    pc98::clrscr();
-    pc98::_setcursortype(0);
-    title_screen();
-    rising_jingle();
-    pc98::_setcursortype(1);
-
-    int choice = 0;
-    while (choice != 2) {
-        choice = menu(1, main_title, main_items);
-        if (choice == 1) check_main();
+int main(int argc, char** argv) {
+    fill_standard_descriptors();
+    int status = 2;
+    try {
+        status = run(argc, argv);
+    } catch (const std::bad_alloc&) {
+        host::report("out of memory");
+        return 2;
+    } catch (const std::exception& e) {
+        host::report(std::string("internal error: ") + e.what());
+        return 2;
     }
-
-    pc98::clrscr();
-    pc98::_setcursortype(0);
-    farewell_screen();
-    falling_jingle();
-    pc98::_setcursortype(1);
-    pc98::pc98fkeyon();
-    return 0;
+    std::string why;
+    if (!host::stdout_intact(why)) {
+        host::report("cannot write to standard output: " + why);
+        return 2;
+    }
+    return status;
 }
-
-}  // namespace himando

@@ -1,6 +1,6 @@
 // The PC-98 speaker: a tone of some frequency, or silence. It keeps only what
-// it sounds now; whoever wants the changes (an audio device, a recording)
-// listens for them.
+// it sounds now; whoever wants the changes (an audio device, a recording, a
+// log) subscribes to them, for as long as its subscription lives.
 #pragma once
 
 #include <cstdint>
@@ -21,19 +21,53 @@ public:
     virtual void tone_changed(const ToneChange& change) = 0;
 };
 
-class Speaker {
+class Speaker;
+
+// A listener's place among the speaker's: it hears every change until this
+// ends (or the speaker does). Movable, not copyable.
+class [[nodiscard]] SpeakerSubscription {
 public:
-    void set(std::uint64_t now_ms, int hz) {
-        hz_ = hz;
-        if (listener_) listener_->tone_changed({now_ms, hz});
-    }
-    int hz() const { return hz_; }
-    void set_listener(SpeakerListener* listener) { listener_ = listener; }
-    SpeakerListener* listener() const { return listener_; }
+    SpeakerSubscription() = default;
+    SpeakerSubscription(SpeakerSubscription&& other) noexcept;
+    SpeakerSubscription& operator=(SpeakerSubscription&& other) noexcept;
+    SpeakerSubscription(const SpeakerSubscription&) = delete;
+    SpeakerSubscription& operator=(const SpeakerSubscription&) = delete;
+    ~SpeakerSubscription() { end(); }
+
+    // Stops hearing changes now.
+    void end();
 
 private:
-    int hz_ = 0;
+    friend class Speaker;
+    SpeakerSubscription(Speaker* speaker, SpeakerListener* listener) : speaker_(speaker), listener_(listener) {}
+
+    Speaker* speaker_ = nullptr;
     SpeakerListener* listener_ = nullptr;
+};
+
+class Speaker {
+public:
+    Speaker() = default;
+    // A copy sounds the same tone, with no one listening to it (a machine
+    // copied for a benchmark, say); assigning keeps one's own listeners.
+    Speaker(const Speaker& other) : hz_(other.hz_) {}
+    Speaker& operator=(const Speaker& other) {
+        hz_ = other.hz_;
+        return *this;
+    }
+    ~Speaker();
+
+    // Every listener hears the change, in the order they subscribed.
+    void set(std::uint64_t now_ms, int hz);
+    int hz() const { return hz_; }
+
+    SpeakerSubscription subscribe(SpeakerListener& listener);
+
+private:
+    friend class SpeakerSubscription;
+
+    int hz_ = 0;
+    std::vector<SpeakerSubscription*> subscriptions_;
 };
 
 // Keeps every change, in order: a recording of what the speaker played.

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "host/options.h"
+#include "app/command_line.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::vector<std::string> words{"himando"};
@@ -25,6 +25,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     argv.push_back(nullptr);
     optind = 0;  // getopt_long starts afresh on every command line
     opterr = 0;
-    host::parse_options(static_cast<int>(words.size()), argv.data());
+    app::parse_options(static_cast<int>(words.size()), argv.data());
     return 0;
 }

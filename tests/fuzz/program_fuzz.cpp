@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "host/core/run_program.h"
 #include "host/replay/snapshot.h"
-#include "host/run_program.h"
 #include "host/terminal/cell_view.h"
 #include "machine/key_pump.h"
 #include "machine/keys.h"
@@ -45,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (data[0] & 4) faults.driver_error = -4;
     machine::Machine m(config);
     machine::ToneLog tones;
-    m.speaker.set_listener(&tones);
+    const machine::SpeakerSubscription logged = m.speaker.subscribe(tones);
     machine::KeyPump pump(0);
     std::size_t n = 0;
     for (std::size_t i = 1; i < size && n < max_keys; ++i, ++n) {
@@ -68,6 +68,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (host::terminal::plain_rows(view).size() > static_cast<std::size_t>(host::terminal::CellView::rows))
             std::abort();
     }
-    m.speaker.set_listener(nullptr);
     return 0;
 }

@@ -34,10 +34,11 @@ struct Seen {
 // what the screen shows at every wait for a key, and records the speaker.
 class RecordingPump : public machine::KeyPump {
 public:
-    explicit RecordingPump(machine::Machine& m) : KeyPump(-1) { m.speaker.set_listener(&tones); }
+    explicit RecordingPump(machine::Machine& m) : KeyPump(-1), logged(m.speaker.subscribe(tones)) {}
 
     std::vector<Seen> seen;
     machine::ToneLog tones;
+    machine::SpeakerSubscription logged;
 
 protected:
     void before_key(machine::Machine& m) override {

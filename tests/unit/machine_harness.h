@@ -16,9 +16,7 @@ namespace test {
 class MachineTest : public ::testing::Test {
 protected:
     explicit MachineTest(const machine::Config& config = {}, const pc98::GraphicsFaults& faults = {})
-        : m(config), binding_(m, pump, faults) {
-        m.speaker.set_listener(&tones);
-    }
+        : m(config), logged_(m.speaker.subscribe(tones)), binding_(m, pump, faults) {}
 
     std::string row(int r) const { return machine::row_to_utf8(m.text, r); }
     // Columns first..last of a row, as UTF-8 (full-width characters once).
@@ -36,6 +34,7 @@ protected:
     machine::ToneLog tones;
 
 private:
+    machine::SpeakerSubscription logged_;
     pc98::Binding binding_;
 };
 

@@ -4,19 +4,19 @@
 #include <string>
 #include <vector>
 
-#include "host/options.h"
+#include "app/command_line.h"
 
 namespace {
 
-host::ParseResult parse(std::vector<std::string> args) {
+app::ParseResult parse(std::vector<std::string> args) {
     args.insert(args.begin(), "himando");
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
-    return host::parse_options(static_cast<int>(args.size()), argv.data());
+    return app::parse_options(static_cast<int>(args.size()), argv.data());
 }
 
-using Action = host::ParseResult::Action;
+using Action = app::ParseResult::Action;
 
 TEST(Options, ReplayWithTheMachinesFaults) {
     const auto r = parse(
@@ -68,7 +68,7 @@ TEST(Options, HelpAndVersionWinOverTheRest) {
     EXPECT_EQ(parse({"--help"}).action, Action::help);
     EXPECT_EQ(parse({"-h"}).action, Action::help);
     EXPECT_EQ(parse({"--tty", "--version"}).action, Action::version);
-    EXPECT_NE(host::usage_text().find("--replay SCRIPT"), std::string::npos);
+    EXPECT_NE(app::usage_text().find("--replay SCRIPT"), std::string::npos);
 }
 
 TEST(Options, UsageErrorsAreOneLine) {
@@ -155,7 +155,7 @@ TEST(Options, EdgesOfTheRangesAndTheOtherSpellings) {
 }
 
 TEST(Options, HelpShowsEveryRangeInAlignedColumns) {
-    const std::string help = host::usage_text();
+    const std::string help = app::usage_text();
     for (const char* shown : {"--scale N", "1-16", "--aspect 4:3|16:10", "--colors 16|8", "--colours", "-32768 to -1",
                               "-32768 to 32767", "for testing"})
         EXPECT_NE(help.find(shown), std::string::npos) << shown;

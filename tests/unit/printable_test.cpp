@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "host/printable.h"
+#include "host/core/printable.h"
 
 namespace {
 

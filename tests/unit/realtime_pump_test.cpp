@@ -3,8 +3,8 @@
 
 #include <deque>
 
-#include "host/realtime_clock.h"
-#include "host/realtime_session.h"
+#include "host/core/realtime_pump.h"
+#include "host/core/realtime_session.h"
 #include "machine/keys.h"
 
 namespace {
@@ -128,9 +128,11 @@ private:
 // not each tone of it (the beep's two tones have 20 ms of silence between).
 TEST(RealtimeSessionTest, AnUnheardSpeakerShowsEachSoundThatStartsFromSilence) {
     namespace k = machine::keys;
-    host::Options options;
-    options.mute = true;
-    host::RealtimeSession session(options);
+    struct Unheard : host::SoundOutput {
+        void tone_changed(const machine::ToneChange&) override {}
+        bool can_sound() const override { return false; }
+    } unheard;
+    host::RealtimeSession session({}, Clock::now(), unheard);
     BeepCounter host(session.start(), {*k::for_char('1'), k::ret, *k::for_char('9'), *k::for_char('9'), k::ret});
     session.run(host);
     ASSERT_EQ(host.beeps.size(), 2u);

@@ -4,7 +4,7 @@
 
 #include <thread>
 
-#include "host/report.h"
+#include "host/core/report.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 
 namespace {
 
+using host::ToneSynth;
 using host::audio::SpeakerStream;
-using host::audio::ToneSynth;
 using Clock = std::chrono::steady_clock;
 using std::chrono::microseconds;
 using std::chrono::milliseconds;

@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "device_keeper.h"
-#include "host/report.h"
+#include "host/core/report.h"
 #include "sdl_output.h"
 #include "speaker_stream.h"
 

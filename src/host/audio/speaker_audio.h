@@ -10,8 +10,8 @@
 // it by exactly its length and sleeps until real time has caught up.
 //
 // Use: auto audio = SpeakerAudio::open(mute, run_start);
-//      machine.speaker.set_listener(audio.get());
-// (host::RealtimeSession does this for the window and the terminal.)
+//      host::RealtimeSession session(options, run_start, *audio);
+// (the window and the terminal do this).
 // It needs only SDL's audio subsystem, no video, and leaves SIGINT and
 // SIGTERM to the host (SDL installs no handlers of its own).
 //
@@ -29,7 +29,7 @@
 #include <mutex>
 #include <thread>
 
-#include "machine/speaker.h"
+#include "host/core/sound_output.h"
 
 namespace host::audio {
 
@@ -37,7 +37,7 @@ class AudioOutput;
 class DeviceKeeper;
 class SpeakerStream;
 
-class SpeakerAudio : public machine::SpeakerListener {
+class SpeakerAudio : public SoundOutput {
 public:
     // Opens the audio device, machine time 0 being run_start. With mute, or
     // when no device can be opened (one line on standard error then, "himando:
@@ -48,7 +48,7 @@ public:
     void tone_changed(const machine::ToneChange& change) override;
     // Whether tones are heard: a device is open or opens at the next tone;
     // false when muted or running silent.
-    bool can_sound() const;
+    bool can_sound() const override;
 
     SpeakerAudio(const SpeakerAudio&) = delete;
     SpeakerAudio& operator=(const SpeakerAudio&) = delete;

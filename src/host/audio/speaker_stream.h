@@ -23,54 +23,18 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <mutex>
 #include <optional>
 
+#include "host/core/tone_synth.h"
+
 namespace host::audio {
-
-// A square wave at the sounding frequency: every tone starts at the start
-// of its high half-wave, silence is 0. The device path and the replay host's
-// recording both sound the speaker through this.
-class ToneSynth {
-public:
-    explicit ToneSynth(int rate, std::int16_t amplitude) : rate_(rate), amplitude_(amplitude) {}
-
-    // From sample position pos on, sound hz (0 or less: silence). Changes are
-    // given in order of position; one whose position has passed takes effect
-    // at the next sample rendered.
-    void change(std::int64_t pos, int hz) { pending_.push_back({pos, hz}); }
-    // The next n samples.
-    void render(std::int16_t* out, std::size_t n);
-
-    // Position of the next sample to be rendered.
-    std::int64_t position() const { return pos_; }
-    // The first position a new change may take without overtaking one given before.
-    std::int64_t next_free() const { return pending_.empty() ? pos_ : pending_.back().pos + 1; }
-    bool silent_from_now_on() const { return hz_ == 0 && pending_.empty(); }
-    bool has_pending() const { return !pending_.empty(); }
-    // Frequency of the last change given (sounding or pending).
-    int last_hz() const { return pending_.empty() ? hz_ : pending_.back().hz; }
-
-private:
-    struct Change {
-        std::int64_t pos;
-        int hz;
-    };
-    int rate_;
-    std::int16_t amplitude_;
-    std::deque<Change> pending_;
-    std::int64_t pos_ = 0;
-    int hz_ = 0;
-    std::int64_t phase_ = 0;  // in units of 1 / (2 * rate) of a period
-};
 
 class SpeakerStream {
 public:
     using Clock = std::chrono::steady_clock;
 
-    static constexpr int default_rate = 48000;
-    static constexpr std::int16_t default_amplitude = 5000;  // of 32767
+    static constexpr int default_rate = speaker_rate;
     // Silence this long (machine time) or longer ends a sequence.
     static constexpr std::uint64_t sequence_gap_ms = 50;
 
@@ -78,7 +42,7 @@ public:
     // past the device's next request a change made on time is placed: how
     // late a call of a sequence may come and still land on its sample.
     SpeakerStream(int rate, int margin_samples, Clock::time_point run_start,
-                  std::int16_t amplitude = default_amplitude);
+                  std::int16_t amplitude = speaker_amplitude);
 
     // The device was (re)opened at now: the stream starts again at sample 0,
     // silent, and the next tone begins a sequence.

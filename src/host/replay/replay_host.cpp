@@ -9,11 +9,11 @@
 #include <cstring>
 #include <filesystem>
 
-#include "host/audio/wav_recorder.h"
-#include "host/output.h"
-#include "host/printable.h"
-#include "host/report.h"
-#include "host/run_program.h"
+#include "host/core/output.h"
+#include "host/core/printable.h"
+#include "host/core/report.h"
+#include "host/core/run_program.h"
+#include "host/replay/wav_recorder.h"
 #include "machine/key_pump.h"
 #include "script.h"
 #include "snapshot.h"
@@ -31,8 +31,8 @@ struct SnapshotFailed {
 // the speaker recorded for the snapshots.
 class ReplayPump : public machine::KeyPump {
 public:
-    ReplayPump(machine::Machine& m, Script script, std::optional<std::string> out_dir) : out_dir_(std::move(out_dir)) {
-        m.speaker.set_listener(&tones_);
+    ReplayPump(machine::Machine& m, Script script, std::optional<std::string> out_dir)
+        : out_dir_(std::move(out_dir)), logged_(m.speaker.subscribe(tones_)) {
         for (ScriptSnap& s : script.snaps) {
             if (s.at_ms)
                 timed_.push_back({std::move(s.name), *s.at_ms});
@@ -98,24 +98,11 @@ private:
 
     std::optional<std::string> out_dir_;
     machine::ToneLog tones_;
+    machine::SpeakerSubscription logged_;
     std::vector<UntimedSnap> untimed_;
     std::vector<TimedSnap> timed_;
     std::size_t next_untimed_ = 0;
     std::size_t next_timed_ = 0;
-};
-
-// The speaker told to two listeners: the snapshots' log and the recording.
-class BothListeners : public machine::SpeakerListener {
-public:
-    BothListeners(machine::SpeakerListener* a, machine::SpeakerListener* b) : a_(a), b_(b) {}
-    void tone_changed(const machine::ToneChange& change) override {
-        if (a_) a_->tone_changed(change);
-        b_->tone_changed(change);
-    }
-
-private:
-    machine::SpeakerListener* a_;
-    machine::SpeakerListener* b_;
 };
 
 // The whole script, up to max_script_bytes; false with the reason on failure.
@@ -198,15 +185,15 @@ int run_replay(const Options& options) {
         report(out_error);
         return 2;
     }
-    audio::WavRecorder wav;
+    WavRecorder wav;
     if (options.wav && !wav.open(*options.wav, out_error)) {
         report(out_error);
         return 2;
     }
     machine::Machine m(options.machine);
     ReplayPump pump(m, std::move(*script), options.out_dir);
-    BothListeners listeners(m.speaker.listener(), &wav);
-    if (options.wav) m.speaker.set_listener(&listeners);
+    machine::SpeakerSubscription recorded;
+    if (options.wav) recorded = m.speaker.subscribe(wav);
     try {
         const ProgramEnd end = run_program(m, pump, options.faults);
         pump.finish(m, end);

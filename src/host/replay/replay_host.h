@@ -1,7 +1,7 @@
 // The headless host: runs the program from a key script on a virtual clock.
 #pragma once
 
-#include "host/options.h"
+#include "host/core/options.h"
 
 namespace host::replay {
 

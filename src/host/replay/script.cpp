@@ -3,7 +3,7 @@
 #include <cctype>
 #include <charconv>
 
-#include "host/printable.h"
+#include "host/core/printable.h"
 #include "machine/keys.h"
 
 namespace host::replay {

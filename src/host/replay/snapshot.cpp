@@ -7,7 +7,7 @@
 #include <cstring>
 #include <vector>
 
-#include "host/printable.h"
+#include "host/core/printable.h"
 #include "machine/sjis.h"
 #include "render/frame.h"
 #include "render/png_file.h"

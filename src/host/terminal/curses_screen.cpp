@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "host/printable.h"
+#include "host/core/printable.h"
 #include "machine/sjis.h"
 #include "signals.h"
 

@@ -11,9 +11,10 @@
 #include <iostream>
 
 #include "curses_screen.h"
-#include "host/realtime_clock.h"
-#include "host/realtime_session.h"
-#include "host/report.h"
+#include "host/audio/speaker_audio.h"
+#include "host/core/realtime_pump.h"
+#include "host/core/realtime_session.h"
+#include "host/core/report.h"
 #include "signals.h"
 
 namespace host::terminal {
@@ -142,7 +143,9 @@ int run_terminal(const Options& options) {
     }
     // The speaker next: a missing device is told on the shell's screen, and
     // whatever the audio library does with signals, ours come after it.
-    RealtimeSession session(options);
+    const auto start = RealtimeSession::Clock::now();
+    const auto audio = audio::SpeakerAudio::open(options.mute, start);
+    RealtimeSession session(options, start, *audio);
 
     int stop_signal = 0;
     ProgramEnd end{};

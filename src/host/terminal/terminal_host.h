@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "host/options.h"
+#include "host/core/options.h"
 
 namespace host::terminal {
 

@@ -1,7 +1,7 @@
 // CursesScreen::usable, apart: term.h's capability macros would clash with
 // the names of the rest of the screen.
 #include "curses_screen.h"
-#include "host/printable.h"
+#include "host/core/printable.h"
 
 // After our headers, whose names term.h's macros would take.
 #include <curses.h>

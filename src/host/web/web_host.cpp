@@ -8,8 +8,8 @@
 #include <deque>
 #include <string_view>
 
-#include "host/realtime_clock.h"
-#include "host/run_program.h"
+#include "host/core/realtime_pump.h"
+#include "host/core/realtime_session.h"
 #include "machine/keys.h"
 #include "page.h"
 #include "web_keys.h"
@@ -68,11 +68,12 @@ private:
 };
 
 // The speaker's changes to the page, stamped with the machine clock.
-class PageSpeaker : public machine::SpeakerListener {
+class PageSpeaker : public SoundOutput {
 public:
     void tone_changed(const machine::ToneChange& change) override {
         page::tone(static_cast<double>(change.ms), change.hz);
     }
+    bool can_sound() const override { return true; }
 };
 
 }  // namespace
@@ -80,17 +81,14 @@ public:
 int run_page() {
     WebScreen screen;
     page::start(screen.shown(), screen.clean(), code_buffer, sizeof code_buffer, text_buffer, sizeof text_buffer);
-    machine::Machine m;
     PageSpeaker speaker;
-    m.speaker.set_listener(&speaker);
-    WebPump pump(RealtimePump::Clock::now(), screen);
+    RealtimeSession session({}, RealtimePump::Clock::now(), speaker);
+    WebPump pump(session.start(), screen);
     running = true;
-    const ProgramEnd end = run_program(m, pump);
+    const ProgramEnd end = session.run(pump);
     running = false;
     typed.clear();
-    if (m.speaker.hz() != 0) m.speaker.set(m.now_ms(), 0);
-    m.speaker.set_listener(nullptr);
-    screen.show_ended(m);
+    screen.show_ended(session.machine());
     page::finish(end.status);
     return end.status;
 }

@@ -18,7 +18,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "host/report.h"
+#include "host/core/report.h"
 
 namespace host::window {
 

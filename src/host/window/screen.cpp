@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "host/report.h"
+#include "host/core/report.h"
 
 #include "render/palette.h"
 

@@ -16,9 +16,10 @@
 #include <thread>
 
 #include "display_probe.h"
-#include "host/realtime_clock.h"
-#include "host/realtime_session.h"
-#include "host/report.h"
+#include "host/audio/speaker_audio.h"
+#include "host/core/realtime_pump.h"
+#include "host/core/realtime_session.h"
+#include "host/core/report.h"
 #include "screen.h"
 #include "screenshot.h"
 #include "sdl_keys.h"
@@ -271,7 +272,9 @@ int run_probed_window(const Options& options) {
         return 2;
     }
     signals.window_up();
-    RealtimeSession session(options);
+    const auto start = RealtimeSession::Clock::now();
+    const auto audio = audio::SpeakerAudio::open(options.mute, start);
+    RealtimeSession session(options, start, *audio);
     WindowPump pump(session.start(), screen, signals, signal_event);
     return session.run(pump).status;
 }

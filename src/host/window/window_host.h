@@ -8,7 +8,7 @@
 #pragma once
 
 #include "display_probe.h"
-#include "host/options.h"
+#include "host/core/options.h"
 
 namespace host::window {
 

@@ -1,7 +1,7 @@
 #include "run_program.h"
 
-#include "app/app.h"
 #include "platform/console.h"
+#include "shell/shell.h"
 
 namespace host {
 

@@ -1,17 +1,17 @@
-// What the window and the terminal hosts share: the machine in real time,
-// its speaker on the audio device, the program, and the order in which all
-// of it ends (the program, then the speaker silenced and detached, then the
-// audio device closed once the last tones have played).
+// What the real-time hosts share (the window, the terminal, the page): the
+// machine in real time, its speaker on the host's sound output, the program,
+// and the order in which it all ends (the program, then the speaker silenced
+// and unsubscribed, before the sound output goes).
 #pragma once
 
 #include <chrono>
-#include <memory>
+#include <cstdint>
 #include <optional>
 
-#include "host/audio/speaker_audio.h"
-#include "host/options.h"
-#include "host/realtime_clock.h"
-#include "host/run_program.h"
+#include "host/core/options.h"
+#include "host/core/realtime_pump.h"
+#include "host/core/run_program.h"
+#include "host/core/sound_output.h"
 #include "machine/machine.h"
 
 namespace host {
@@ -20,10 +20,8 @@ class RealtimeSession {
 public:
     using Clock = std::chrono::steady_clock;
 
-    // Opens the audio device unless muted (without one, one line says so and
-    // the run goes on silent). The machine clock reads 0 now.
-    explicit RealtimeSession(const Options& options);
-    ~RealtimeSession();
+    // The machine clock reads 0 at start; sound must outlive the session.
+    RealtimeSession(const Options& options, Clock::time_point start, SoundOutput& sound);
     RealtimeSession(const RealtimeSession&) = delete;
     RealtimeSession& operator=(const RealtimeSession&) = delete;
 
@@ -38,25 +36,26 @@ public:
     ProgramEnd run(RealtimePump& pump);
 
 private:
-    // Between the speaker and the audio: passes every change on, and tells
-    // the pump of a sound that starts unheard after a rest.
+    // Tells the pump of a sound that starts unheard after a rest.
     class BeepWatch : public machine::SpeakerListener {
     public:
-        explicit BeepWatch(audio::SpeakerAudio& audio) : audio_(audio) {}
+        explicit BeepWatch(const SoundOutput& sound) : sound_(sound) {}
         void tone_changed(const machine::ToneChange& change) override;
         RealtimePump* pump = nullptr;
 
     private:
-        audio::SpeakerAudio& audio_;
+        const SoundOutput& sound_;
         bool sounding_ = false;
         std::optional<std::uint64_t> silent_since_;  // machine ms of the last sound's end
     };
 
     Clock::time_point start_;
-    std::unique_ptr<audio::SpeakerAudio> audio_;
-    BeepWatch watch_;
     machine::Machine machine_;
     pc98::GraphicsFaults faults_;
+    BeepWatch watch_;
+    // The sound output hears each change first, so the watch knows whether it was heard.
+    machine::SpeakerSubscription sound_heard_;
+    machine::SpeakerSubscription watch_heard_;
 };
 
 }  // namespace host

@@ -5,11 +5,11 @@
 #include <cerrno>
 #include <cstring>
 
-namespace host::audio {
+namespace host::replay {
 
 namespace {
 
-constexpr int rate = SpeakerStream::default_rate;
+constexpr int rate = speaker_rate;
 constexpr std::size_t header_bytes = 44;
 // A WAV file counts its bytes in 32 bits.
 constexpr std::int64_t max_samples = (0xFFFFFFFFLL - header_bytes) / 2;
@@ -43,7 +43,7 @@ std::array<unsigned char, header_bytes> header(std::int64_t samples) {
 
 }  // namespace
 
-WavRecorder::WavRecorder() : synth_(rate, SpeakerStream::default_amplitude) {}
+WavRecorder::WavRecorder() : synth_(rate, speaker_amplitude) {}
 
 WavRecorder::~WavRecorder() {
     if (file_) std::fclose(file_);
@@ -101,4 +101,4 @@ bool WavRecorder::finish(std::uint64_t end_ms, std::string& error) {
     return true;
 }
 
-}  // namespace host::audio
+}  // namespace host::replay

@@ -2,19 +2,15 @@
 
 namespace host {
 
-RealtimeSession::RealtimeSession(const Options& options)
-    : start_(Clock::now()),
-      audio_(audio::SpeakerAudio::open(options.mute, start_)),
-      watch_(*audio_),
+RealtimeSession::RealtimeSession(const Options& options, Clock::time_point start, SoundOutput& sound)
+    : start_(start),
       machine_(options.machine),
-      faults_(options.faults) {
-    machine_.speaker.set_listener(&watch_);
-}
-
-RealtimeSession::~RealtimeSession() { machine_.speaker.set_listener(nullptr); }
+      faults_(options.faults),
+      watch_(sound),
+      sound_heard_(machine_.speaker.subscribe(sound)),
+      watch_heard_(machine_.speaker.subscribe(watch_)) {}
 
 void RealtimeSession::BeepWatch::tone_changed(const machine::ToneChange& change) {
-    audio_.tone_changed(change);
     // A short rest inside a sound (the error beep's two tones) does not
     // start another.
     constexpr std::uint64_t rest_between_sounds_ms = 100;
@@ -22,7 +18,7 @@ void RealtimeSession::BeepWatch::tone_changed(const machine::ToneChange& change)
         change.hz != 0 && !sounding_ && (!silent_since_ || change.ms >= *silent_since_ + rest_between_sounds_ms);
     if (change.hz == 0 && sounding_) silent_since_ = change.ms;
     sounding_ = change.hz != 0;
-    if (starts && pump && !audio_.can_sound()) pump->show_beep();
+    if (starts && pump && !sound_.can_sound()) pump->show_beep();
 }
 
 ProgramEnd RealtimeSession::run(RealtimePump& pump) {

@@ -1,4 +1,4 @@
-#include "options.h"
+#include "command_line.h"
 
 #include <getopt.h>
 
@@ -6,7 +6,11 @@
 #include <cstring>
 #include <string_view>
 
-namespace host {
+namespace app {
+
+using host::HostKind;
+using host::Options;
+using host::Renderer;
 
 namespace {
 
@@ -247,4 +251,4 @@ ParseResult parse_options(int argc, char** argv) {
     return r;
 }
 
-}  // namespace host
+}  // namespace app

@@ -1,4 +1,5 @@
-// The command line: which host shows the machine, and how the machine is built.
+// What a run is asked for: which host shows the machine, how the machine is
+// built, and each host's settings. The command line fills it in (src/app).
 #pragma once
 
 #include <optional>
@@ -29,15 +30,5 @@ struct Options {
     bool mute = false;
     bool no_graphics = false;
 };
-
-struct ParseResult {
-    enum class Action { run, help, version, error } action = Action::run;
-    Options options;
-    std::string error;  // for Action::error
-};
-
-ParseResult parse_options(int argc, char** argv);
-
-std::string usage_text();
 
 }  // namespace host

@@ -1,4 +1,4 @@
-#include "realtime_clock.h"
+#include "realtime_pump.h"
 
 #include <algorithm>
 

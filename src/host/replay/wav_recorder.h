@@ -9,10 +9,10 @@
 #include <cstdio>
 #include <string>
 
+#include "host/core/tone_synth.h"
 #include "machine/speaker.h"
-#include "speaker_stream.h"
 
-namespace host::audio {
+namespace host::replay {
 
 class WavRecorder : public machine::SpeakerListener {
 public:
@@ -38,4 +38,4 @@ private:
     int error_ = 0;             // errno of the first failed write
 };
 
-}  // namespace host::audio
+}  // namespace host::replay

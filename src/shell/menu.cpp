@@ -1,6 +1,6 @@
-#include "app/app.h"
 #include "input/input.h"
 #include "platform/console.h"
+#include "shell/shell.h"
 
 namespace himando {
 
