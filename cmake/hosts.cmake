@@ -28,9 +28,12 @@ add_library(himando_host_window STATIC
   src/host/window/screen.cpp
   src/host/window/screenshot.cpp
   src/host/window/sdl_keys.cpp
+  src/host/window/signal_watch.cpp
   src/host/window/surface_presenter.cpp
   src/host/window/texture_presenter.cpp
-  src/host/window/window_host.cpp)
+  src/host/window/video.cpp
+  src/host/window/window_host.cpp
+  src/host/window/window_pump.cpp)
 target_link_libraries(himando_host_window PUBLIC himando_host_core
   PRIVATE himando_host_audio himando_render PkgConfig::SDL2 PkgConfig::X11)
 

@@ -9,6 +9,8 @@
 #include "app/command_line.h"
 #include "app/host_choice.h"
 #include "app/version.h"
+#include "host/core/exit_status.h"
+#include "host/core/failure.h"
 #include "host/core/output.h"
 #include "host/core/report.h"
 
@@ -36,7 +38,9 @@ int run(int argc, char** argv) {
         std::cout << "himando " << app::version << "\n"
                   << "The program: MIT licence. Its character glyphs: GNU Unifont, GPL-2+ (see NOTICE).\n";
         return 0;
-    case app::ParseResult::Action::error: host::report(parsed.error + " (see himando --help)"); return 2;
+    case app::ParseResult::Action::error:
+        host::report(parsed.error + " (see himando --help)");
+        return host::exit_status::usage;
     case app::ParseResult::Action::run: break;
     }
     return app::run_in_host(parsed.options);
@@ -46,20 +50,23 @@ int run(int argc, char** argv) {
 
 int main(int argc, char** argv) {
     fill_standard_descriptors();
-    int status = 2;
+    int status = host::exit_status::usage;
     try {
         status = run(argc, argv);
+    } catch (const host::Failure& f) {
+        host::report(f);
+        return f.status;
     } catch (const std::bad_alloc&) {
         host::report("out of memory");
-        return 2;
+        return host::exit_status::usage;
     } catch (const std::exception& e) {
         host::report(std::string("internal error: ") + e.what());
-        return 2;
+        return host::exit_status::usage;
     }
     std::string why;
     if (!host::stdout_intact(why)) {
         host::report("cannot write to standard output: " + why);
-        return 2;
+        return host::exit_status::usage;
     }
     return status;
 }

@@ -18,15 +18,4 @@ void draw_cursor(const machine::TextPlane& text, Frame& frame) {
         }
 }
 
-bool cursor_lit(std::chrono::steady_clock::time_point since, std::chrono::steady_clock::time_point now) {
-    if (now < since) return true;
-    return (now - since) / blink_half % 2 == 0;
-}
-
-std::chrono::steady_clock::time_point next_blink(std::chrono::steady_clock::time_point since,
-                                                 std::chrono::steady_clock::time_point now) {
-    if (now < since) return since + blink_half;
-    return since + ((now - since) / blink_half + 1) * blink_half;
-}
-
 }  // namespace render

@@ -28,18 +28,14 @@ public:
     int closed = 0;
     SpeakerStream* stream = nullptr;
 
-    bool open(SpeakerStream& s, std::string& why) override {
+    void open(SpeakerStream& s) override {
         const bool ok = opens.empty() || opens.front();
         if (!opens.empty()) opens.pop_front();
-        if (!ok) {
-            why = "no card";
-            return false;
-        }
+        if (!ok) throw host::Failure{"no card"};
         is_open = true;
         gone = false;
         ++opened;
         stream = &s;
-        return true;
     }
     bool lost() override { return is_open && gone; }
     void close() override {

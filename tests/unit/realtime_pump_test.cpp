@@ -1,10 +1,13 @@
 // The machine clock of the real-time hosts.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <deque>
 
+#include "host/core/display_pump.h"
 #include "host/core/realtime_pump.h"
 #include "host/core/realtime_session.h"
+#include "host/core/wake.h"
 #include "machine/keys.h"
 
 namespace {
@@ -138,6 +141,111 @@ TEST(RealtimeSessionTest, AnUnheardSpeakerShowsEachSoundThatStartsFromSilence) {
     ASSERT_EQ(host.beeps.size(), 2u);
     EXPECT_EQ(host.beeps[0], 0u);     // the jingle starts the run
     EXPECT_GT(host.beeps[1], 1380u);  // the rejected height, after the jingle
+}
+
+}  // namespace
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
+
+TEST(Wake, AWaitEndsAtTheEarlierMomentRoundedUpToAWholeMillisecond) {
+    const Clock::time_point t0 = Clock::time_point() + std::chrono::hours(2);
+    EXPECT_EQ(host::earliest(std::nullopt, std::nullopt), std::nullopt);
+    EXPECT_EQ(host::earliest(t0, std::nullopt), t0);
+    EXPECT_EQ(host::earliest(std::nullopt, t0), t0);
+    EXPECT_EQ(host::earliest(t0 + milliseconds(5), t0 + milliseconds(3)), t0 + milliseconds(3));
+
+    EXPECT_EQ(host::wait_ms(std::nullopt, t0), -1);                        // until an event
+    EXPECT_EQ(host::wait_ms(t0 - milliseconds(4), t0), 0);                 // passed already
+    EXPECT_EQ(host::wait_ms(t0 + std::chrono::microseconds(100), t0), 1);  // never early
+    EXPECT_EQ(host::wait_ms(t0 + milliseconds(60), t0), 60);
+    EXPECT_EQ(host::wait_ms(t0 + std::chrono::hours(24 * 365 * 100), t0), INT_MAX);  // far off
+}
+
+// A display that says when it changes by itself, and notes what it was told.
+struct FakeDisplay : host::Display {
+    std::optional<Clock::time_point> next;
+    int shown = 0;
+    std::vector<Clock::time_point> typed;
+    void show(const machine::Machine&, Clock::time_point) override { ++shown; }
+    std::optional<Clock::time_point> next_change(Clock::time_point now) const override {
+        if (next && *next > now) return next;
+        return std::nullopt;
+    }
+    void keys_typed(Clock::time_point now) override { typed.push_back(now); }
+};
+
+// A host whose waits take the time asked for (or until a key it has for
+// that moment), on a fake clock.
+class FakeDisplayHost : public host::DisplayPump {
+public:
+    FakeDisplayHost(Clock::time_point start, FakeDisplay& display) : DisplayPump(start, display), now_(start) {}
+    std::vector<int> timeouts;                                 // each wait's timeout
+    std::vector<std::pair<milliseconds, std::uint16_t>> keys;  // a key typed at that time from the start
+
+protected:
+    void take_events(machine::Machine& m) override {
+        std::vector<std::uint16_t> come;
+        while (!keys.empty() && now_ >= origin() + keys.front().first) {
+            come.push_back(keys.front().second);
+            keys.erase(keys.begin());
+        }
+        hand_keys(m, come);
+    }
+    void wait_for_events(machine::Machine&, int timeout_ms) override {
+        timeouts.push_back(timeout_ms);
+        const Clock::time_point until = timeout_ms < 0 ? Clock::time_point::max() : now_ + milliseconds(timeout_ms);
+        const Clock::time_point key = keys.empty() ? Clock::time_point::max() : origin() + keys.front().first;
+        if (key == Clock::time_point::max() && until == Clock::time_point::max()) throw machine::HostStop{-1};
+        now_ = std::max(now_, std::min(until, key));
+    }
+    Clock::time_point now() const override { return now_; }
+
+private:
+    Clock::time_point origin() const { return time_of(0); }
+    Clock::time_point now_;
+};
+
+TEST(DisplayPump, AKeyWaitWakesForTheDisplaysChangesAndTheKeyRestartsTheBlink) {
+    const Clock::time_point t0 = Clock::time_point() + std::chrono::hours(3);
+    FakeDisplay display;
+    display.next = t0 + milliseconds(500);  // the cursor's blink
+    FakeDisplayHost host(t0, display);
+    host.keys = {{milliseconds(1200), 0x1C0D}};
+    machine::Machine m;
+    host.wait_for_key(m);
+    ASSERT_EQ(m.keyboard.size(), 1u);
+    EXPECT_EQ(m.keyboard.pop(), 0x1C0D);
+    // Woken at the blink, then the display has nothing due: waits for the key.
+    ASSERT_GE(host.timeouts.size(), 2u);
+    EXPECT_EQ(host.timeouts[0], 500);
+    EXPECT_EQ(display.typed, (std::vector<Clock::time_point>{t0 + milliseconds(1200)}));
+    EXPECT_GE(display.shown, 2);
+}
+
+TEST(DisplayPump, ADelayWakesAtItsDeadlineOrTheDisplaysChangeWhicheverIsFirst) {
+    const Clock::time_point t0 = Clock::time_point() + std::chrono::hours(3);
+    FakeDisplay display;
+    display.next = t0 + milliseconds(25);
+    FakeDisplayHost host(t0, display);
+    machine::Machine m;
+    host.wait_for_time(m, 60);
+    EXPECT_EQ(host.timeouts.front(), 25);
+    EXPECT_EQ(host.timeouts.back(), 35);
+    EXPECT_EQ(m.now_ms(), 60u);
+}
+
+TEST(DisplayPump, AKeyWaitWithAKeyInHandDoesNotSleep) {
+    const Clock::time_point t0 = Clock::time_point() + std::chrono::hours(3);
+    FakeDisplay display;
+    FakeDisplayHost host(t0, display);
+    host.keys = {{milliseconds(0), 0x0231}};
+    machine::Machine m;
+    host.wait_for_key(m);
+    EXPECT_TRUE(host.timeouts.empty());
+    EXPECT_EQ(m.keyboard.size(), 1u);
 }
 
 }  // namespace

@@ -332,8 +332,7 @@ TEST(ReplayFrameTest, SnapshotWritesTheComposedFrame) {
     const std::filesystem::path dir =
         std::filesystem::temp_directory_path() / ("himando_render_test_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
-    std::string error;
-    ASSERT_TRUE(host::replay::write_snapshot(m, {}, {"screen", false, std::nullopt}, dir.string(), error)) << error;
+    host::replay::write_snapshot(m, {}, {"screen", false, std::nullopt}, dir.string());
     int width = 0, height = 0;
     const std::vector<std::uint8_t> png = read_rgb_png((dir / "screen.png").string(), width, height);
     std::filesystem::remove_all(dir);

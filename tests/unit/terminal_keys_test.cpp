@@ -3,6 +3,11 @@
 #include <curses.h>
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <csignal>
+
+#include "host/core/failure.h"
+#include "host/terminal/signals.h"
 #include "host/terminal/term_keys.h"
 #include "host/terminal/terminal_host.h"
 #include "machine/keys.h"
@@ -85,6 +90,59 @@ TEST(TerminalLocale, UnderCOrPosixTakesCUtf8OtherwiseKeepsUtf8OrStops) {
         {"ja_JP.eucJP", "EUC-JP", LocaleStep::stop},     {"en_US.ISO-8859-1", "ISO-8859-1", LocaleStep::stop},
     };
     for (const Case& c : cases) EXPECT_EQ(host::terminal::locale_step(c.name, c.codeset), c.step) << c.name;
+}
+
+}  // namespace
+
+namespace {
+
+// What the terminal gives, one read at a time: get_wch's status, the
+// character or key code, and the errno an ERR leaves.
+struct Read {
+    int status;
+    wint_t wc;
+    int error = 0;
+};
+
+host::terminal::KeyDecoder::Drained drain(std::vector<Read> reads) {
+    std::size_t next = 0;
+    const KeyDecoder d;
+    return d.drain([&](wint_t& wc) {
+        if (next == reads.size()) {
+            errno = EAGAIN;
+            return ERR;
+        }
+        const Read r = reads[next++];
+        wc = r.wc;
+        if (r.status == ERR) errno = r.error;
+        return r.status;
+    });
+}
+
+TEST(TerminalKeys, AReadThatASignalInterruptedIsTriedAgain) {
+    const auto got = drain({{OK, L'1'}, {ERR, 0, EINTR}, {OK, L'7'}, {KEY_CODE_YES, KEY_RESIZE}, {OK, L'0'}});
+    EXPECT_EQ(got.keys, (std::vector<std::uint16_t>{*keys::for_char('1'), *keys::for_char('7'), *keys::for_char('0')}));
+    EXPECT_TRUE(got.resized);
+    // Nothing more to read ends it, and so does any other failure.
+    EXPECT_TRUE(drain({}).keys.empty());
+    EXPECT_EQ(drain({{OK, L'2'}, {ERR, 0, EIO}, {OK, L'3'}}).keys, (std::vector<std::uint16_t>{*keys::for_char('2')}));
+}
+
+}  // namespace
+
+namespace {
+
+// Signal dispositions are the process's: one pipe takes them at a time.
+TEST(TerminalSignals, ASecondSignalPipeIsRefusedWhileOneLives) {
+    {
+        host::terminal::SignalPipe first;
+        EXPECT_THROW(host::terminal::SignalPipe second, host::Failure);
+        // The first still has them.
+        ::raise(SIGWINCH);
+        EXPECT_EQ(first.take(), std::vector<int>{SIGWINCH});
+    }
+    host::terminal::SignalPipe again;  // free once the first has ended
+    EXPECT_GE(again.fd(), 0);
 }
 
 }  // namespace

@@ -5,10 +5,15 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
+#include <memory>
 
+#include "host/core/cursor_blink.h"
+#include "host/core/failure.h"
 #include "host/window/screen.h"
 #include "host/window/screenshot.h"
+#include "render/cursor.h"
 #include "render/palette.h"
 
 namespace {
@@ -114,7 +119,7 @@ TEST(WindowScreen, TheCursorIsItsCellInTheCellsTextColour) {
     text.write_attributed('A');
     text.set_cursor(3, 2);
     render::Frame frame;
-    host::window::draw_cursor(text, frame);
+    render::draw_cursor(text, frame);
     const render::Rgb red = render::text_colour(4);
     int lit = 0;
     for (int y = 0; y < render::Frame::height; ++y)
@@ -131,15 +136,34 @@ TEST(WindowScreen, TheCursorIsItsCellInTheCellsTextColour) {
     EXPECT_EQ(lit, 8 * 16);
 }
 
-TEST(WindowScreen, TheCursorBlinksEveryHalfSecond) {
+TEST(CursorBlink, TheCursorBlinksEveryHalfSecondFromItsLastMoveOrKey) {
     using namespace std::chrono;
+    using host::CursorBlink;
     const steady_clock::time_point t0 = steady_clock::time_point() + hours(1);
-    EXPECT_TRUE(host::window::cursor_lit(t0, t0));
-    EXPECT_TRUE(host::window::cursor_lit(t0, t0 + milliseconds(499)));
-    EXPECT_FALSE(host::window::cursor_lit(t0, t0 + milliseconds(500)));
-    EXPECT_TRUE(host::window::cursor_lit(t0, t0 + milliseconds(1000)));
-    EXPECT_EQ(host::window::next_blink(t0, t0), t0 + milliseconds(500));
-    EXPECT_EQ(host::window::next_blink(t0, t0 + milliseconds(740)), t0 + milliseconds(1000));
+    EXPECT_TRUE(CursorBlink::lit(t0, t0));
+    EXPECT_TRUE(CursorBlink::lit(t0, t0 + milliseconds(499)));
+    EXPECT_FALSE(CursorBlink::lit(t0, t0 + milliseconds(500)));
+    EXPECT_TRUE(CursorBlink::lit(t0, t0 + milliseconds(1000)));
+
+    machine::TextPlane text;
+    text.set_cursor_shape(1);
+    CursorBlink blink(t0);
+    EXPECT_TRUE(blink.follow(text, t0 + milliseconds(200)));
+    EXPECT_EQ(blink.next_change(t0 + milliseconds(200)), t0 + milliseconds(500));
+    EXPECT_FALSE(blink.follow(text, t0 + milliseconds(740)));
+    EXPECT_EQ(blink.next_change(t0 + milliseconds(740)), t0 + milliseconds(1000));
+    // Moved while dark: lit at once, a new blink from there.
+    text.set_cursor(5, 6);
+    EXPECT_TRUE(blink.follow(text, t0 + milliseconds(800)));
+    EXPECT_EQ(blink.next_change(t0 + milliseconds(800)), t0 + milliseconds(1300));
+    // A key typed: the same.
+    EXPECT_FALSE(blink.follow(text, t0 + milliseconds(1400)));
+    blink.restart(t0 + milliseconds(1400));
+    EXPECT_TRUE(blink.follow(text, t0 + milliseconds(1450)));
+    // Hidden: never lit, and nothing to wake for.
+    text.set_cursor_shape(0);
+    EXPECT_FALSE(blink.follow(text, t0 + milliseconds(1450)));
+    EXPECT_EQ(blink.next_change(t0 + milliseconds(1450)), std::nullopt);
 }
 
 TEST(WindowScreen, ScreenshotsAreNamedByTheTimeAndNeverOverwrite) {
@@ -151,11 +175,10 @@ TEST(WindowScreen, ScreenshotsAreNamedByTheTimeAndNeverOverwrite) {
     EXPECT_EQ(host::window::screenshot_name(t), "himando-20231114-221320.png");
     { std::ofstream(dir + "/himando-20231114-221320.png") << "mine"; }
     render::Frame frame;
-    std::string error;
-    const std::string second = host::window::save_screenshot(frame, dir, t, error);
-    EXPECT_EQ(second, dir + "/himando-20231114-221320-2.png") << error;
-    const std::string third = host::window::save_screenshot(frame, dir, t, error);
-    EXPECT_EQ(third, dir + "/himando-20231114-221320-3.png") << error;
+    const std::string second = host::window::save_screenshot(frame, dir, t);
+    EXPECT_EQ(second, dir + "/himando-20231114-221320-2.png");
+    const std::string third = host::window::save_screenshot(frame, dir, t);
+    EXPECT_EQ(third, dir + "/himando-20231114-221320-3.png");
     std::ifstream first(dir + "/himando-20231114-221320.png");
     std::string content;
     first >> content;
@@ -165,13 +188,67 @@ TEST(WindowScreen, ScreenshotsAreNamedByTheTimeAndNeverOverwrite) {
     char magic[8] = {};
     png.read(magic, 8);
     EXPECT_EQ(std::string(magic + 1, 3), "PNG");
-    // Unwritable directory: an error, no file.
-    EXPECT_EQ(host::window::save_screenshot(frame, dir + "/missing", t, error), "");
-    EXPECT_NE(error.find("missing"), std::string::npos);
+    // Unwritable directory: a failure naming it, no file.
+    try {
+        host::window::save_screenshot(frame, dir + "/missing", t);
+        ADD_FAILURE() << "a screenshot into a missing directory was saved";
+    } catch (const host::Failure& f) {
+        EXPECT_NE(f.message.find("missing"), std::string::npos) << f.message;
+    }
     for (const char* n :
          {"himando-20231114-221320.png", "himando-20231114-221320-2.png", "himando-20231114-221320-3.png"})
         ::unlink((dir + "/" + n).c_str());
     ::rmdir(dir.c_str());
+}
+
+}  // namespace
+
+namespace {
+
+// A GPU path whose textures cannot be made again after the device lost them.
+class LosesItsTextures : public host::window::Presenter {
+public:
+    void present(const render::Frame&, const std::vector<SDL_Rect>&, bool, bool) override {}
+    void output_size(int& w, int& h) override { w = 640, h = 400; }
+    void device_reset() override { throw host::Failure{"out of video memory"}; }
+};
+
+// SDL's offscreen video: windows and their surfaces without a display.
+class OffscreenWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    }
+    void TearDown() override { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
+};
+
+TEST_F(OffscreenWindow, AGpuThatCannotTakeThePictureAgainSaysSoAndTheWindowDrawsInSoftware) {
+    host::window::Screen screen({1, false, false, host::Renderer::software});
+    screen.use_presenter(std::make_unique<LosesItsTextures>());
+    testing::internal::CaptureStderr();
+    screen.invalidate(true);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(said,
+              "himando: the GPU renderer cannot take the picture again (out of video memory); drawing in software\n");
+
+    // The window's own surface shows the screen from then on.
+    machine::Machine m;
+    m.text.set_attr(0x0204);  // reverse red
+    m.text.set_cursor(1, 1);
+    m.text.write_attributed(' ');
+    screen.show(m, std::chrono::steady_clock::now());
+    SDL_Window* window = SDL_GetWindowFromID(1);
+    for (Uint32 id = 2; !window && id < 16; ++id) window = SDL_GetWindowFromID(id);
+    ASSERT_NE(window, nullptr);
+    SDL_Surface* surface = SDL_GetWindowSurface(window);
+    ASSERT_NE(surface, nullptr) << SDL_GetError();
+    ASSERT_EQ(surface->format->BytesPerPixel, 4);
+    Uint32 pixel = 0;
+    std::memcpy(&pixel, static_cast<const Uint8*>(surface->pixels) + 3 * surface->pitch + 3 * 4, 4);  // (3, 3)
+    Uint8 r = 0, g = 0, b = 0;
+    SDL_GetRGB(pixel, surface->format, &r, &g, &b);
+    EXPECT_EQ((render::Rgb{r, g, b}), render::text_colour(4));
 }
 
 }  // namespace

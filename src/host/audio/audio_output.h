@@ -3,7 +3,7 @@
 // nothing of the audio library runs while it is silent.
 #pragma once
 
-#include <string>
+#include "host/core/failure.h"
 
 namespace host::audio {
 
@@ -13,8 +13,9 @@ class AudioOutput {
 public:
     virtual ~AudioOutput() = default;
     // Opens the default device, playing from sample 0 of stream (its requests
-    // for samples go to SpeakerStream::fill). False with the reason when none opens.
-    virtual bool open(SpeakerStream& stream, std::string& why) = 0;
+    // for samples go to SpeakerStream::fill). Throws Failure with the reason
+    // when none opens.
+    virtual void open(SpeakerStream& stream) = 0;
     // The open device has gone (unplugged): it plays nothing any more.
     virtual bool lost() = 0;
     // Closes the device and lets go of the audio library; nothing when closed.

@@ -4,18 +4,24 @@
 
 namespace host::audio {
 
+namespace {
+
+std::string reason(const Failure& f) { return f.message.empty() ? std::string("none found") : f.message; }
+
+}  // namespace
+
 DeviceKeeper::DeviceKeeper(AudioOutput& output, SpeakerStream& stream, std::function<void(const std::string&)> say)
     : output_(output), stream_(stream), say_(std::move(say)) {}
 
 void DeviceKeeper::start(Clock::time_point now) {
     stream_.restart(now);
-    std::string why;
-    if (output_.open(stream_, why)) {
+    try {
+        output_.open(stream_);
         state_ = State::open;
-        return;
+    } catch (const Failure& f) {
+        state_ = State::silent;
+        say_("no audio device (" + reason(f) + "); running silent");
     }
-    state_ = State::silent;
-    say_("no audio device (" + (why.empty() ? std::string("none found") : why) + "); running silent");
 }
 
 void DeviceKeeper::lose(const std::string& why, Clock::time_point now) {
@@ -35,14 +41,15 @@ bool DeviceKeeper::tone_changed(std::uint64_t ms, int hz, Clock::time_point now)
     const bool due = state_ == State::resting || (state_ == State::lost && (!last_try_ || now - *last_try_ >= retry));
     if (hz > 0 && due) {
         stream_.restart(now);
-        std::string why;
-        if (output_.open(stream_, why)) {
+        try {
+            output_.open(stream_);
             state_ = State::open;
             opened = true;
-        } else if (state_ == State::resting) {
-            lose(why.empty() ? std::string("none found") : why, now);
-        } else {
-            last_try_ = now;
+        } catch (const Failure& f) {
+            if (state_ == State::resting)
+                lose(reason(f), now);
+            else
+                last_try_ = now;
         }
     }
     if (state_ == State::open) stream_.tone_changed(ms, hz, now);

@@ -49,15 +49,14 @@ void SDLCALL fill_audio(void* userdata, Uint8* stream, int len) {
 
 }  // namespace
 
-bool SdlOutput::open(SpeakerStream& stream, std::string& why) {
-    if (device_ != 0) return true;
+void SdlOutput::open(SpeakerStream& stream) {
+    if (device_ != 0) return;
     // Signals stay the host's: SDL would otherwise take SIGINT and SIGTERM.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     std::optional<QuietStderr> quiet(std::in_place);
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         quiet.reset();
-        why = SDL_GetError();
-        return false;
+        throw Failure{SDL_GetError()};
     }
     SDL_AudioSpec want{};
     want.freq = SpeakerStream::default_rate;
@@ -70,9 +69,9 @@ bool SdlOutput::open(SpeakerStream& stream, std::string& why) {
     // No changes allowed: SDL converts to whatever the device plays.
     const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (device == 0) {
-        why = SDL_GetError();
+        Failure failed{SDL_GetError()};
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return false;
+        throw failed;
     }
     quiet.reset();
     device_ = device;
@@ -80,7 +79,6 @@ bool SdlOutput::open(SpeakerStream& stream, std::string& why) {
     // and ALSA give what we asked; another may not).
     stream.set_period(have.samples);
     SDL_PauseAudioDevice(device, 0);
-    return true;
 }
 
 bool SdlOutput::lost() { return device_ != 0 && SDL_GetAudioDeviceStatus(device_) == SDL_AUDIO_STOPPED; }

@@ -21,7 +21,7 @@ public:
     SdlOutput& operator=(const SdlOutput&) = delete;
     ~SdlOutput() override { close(); }
 
-    bool open(SpeakerStream& stream, std::string& why) override;
+    void open(SpeakerStream& stream) override;
     bool lost() override;
     void close() override;
 

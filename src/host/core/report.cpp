@@ -31,6 +31,8 @@ void report(std::string_view message) {
         write_line(line);
 }
 
+void report(const Failure& failure) { report(failure.message); }
+
 HeldReports::HeldReports() {
     const std::lock_guard<std::mutex> lock(lines_mutex);
     ++holding;

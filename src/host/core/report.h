@@ -4,10 +4,13 @@
 
 #include <string_view>
 
+#include "host/core/failure.h"
+
 namespace host {
 
 // From any thread.
 void report(std::string_view message);
+void report(const Failure& failure);
 
 // While one of these lives, lines are kept instead of written (standard
 // error is the screen the terminal host draws on); its end writes them.

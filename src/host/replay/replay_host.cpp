@@ -9,6 +9,8 @@
 #include <cstring>
 #include <filesystem>
 
+#include "host/core/exit_status.h"
+#include "host/core/failure.h"
 #include "host/core/output.h"
 #include "host/core/printable.h"
 #include "host/core/report.h"
@@ -21,11 +23,6 @@
 namespace host::replay {
 
 namespace {
-
-// A failed snapshot write ends the run.
-struct SnapshotFailed {
-    std::string message;
-};
 
 // The script's keys on the virtual clock, its snapshots where they fall, and
 // the speaker recorded for the snapshots.
@@ -55,9 +52,9 @@ public:
         const SnapshotInfo info{"final", end.exited, status};
         std::string why;
         if (out_dir_)
-            write(m, info);
+            write_snapshot(m, tones_.changes(), info, *out_dir_);
         else if (!write_stdout(snapshot_json(m, tones_.changes(), info), why))
-            throw SnapshotFailed{"cannot write the final snapshot to standard output: " + why};
+            throw Failure{"cannot write the final snapshot to standard output: " + why};
     }
 
 protected:
@@ -87,13 +84,9 @@ private:
         }
     }
 
+    // A snapshot that cannot be written ends the run (Failure).
     void snap(machine::Machine& m, const SnapshotInfo& info) {
-        if (out_dir_) write(m, info);
-    }
-
-    void write(machine::Machine& m, const SnapshotInfo& info) {
-        std::string error;
-        if (!write_snapshot(m, tones_.changes(), info, *out_dir_, error)) throw SnapshotFailed{error};
+        if (out_dir_) write_snapshot(m, tones_.changes(), info, *out_dir_);
     }
 
     std::optional<std::string> out_dir_;
@@ -105,106 +98,79 @@ private:
     std::size_t next_timed_ = 0;
 };
 
-// The whole script, up to max_script_bytes; false with the reason on failure.
-bool read_script(const std::string& path, std::string& text, std::string& why) {
+// The whole script, up to max_script_bytes; throws Failure naming it.
+std::string read_script(const std::string& path) {
+    const std::string shown = path == "-" ? "-" : printable(path, 200);
+    auto fail = [&](const std::string& why) { return Failure{"cannot read script '" + shown + "': " + why}; };
     const bool from_stdin = path == "-";
     const int fd = from_stdin ? STDIN_FILENO : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        why = std::strerror(errno);
-        return false;
-    }
+    if (fd < 0) throw fail(std::strerror(errno));
+    struct Closer {
+        int fd;
+        bool own;
+        ~Closer() {
+            if (own) ::close(fd);
+        }
+    } closer{fd, !from_stdin};
     struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
-        why = std::strerror(EISDIR);
-        if (!from_stdin) ::close(fd);
-        return false;
-    }
-    text.clear();
+    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) throw fail(std::strerror(EISDIR));
+    std::string text;
     char buf[65536];
-    bool ok = true;
     for (;;) {
         const ssize_t n = ::read(fd, buf, sizeof buf);
         if (n == 0) break;
         if (n < 0) {
             if (errno == EINTR) continue;
-            why = std::strerror(errno);
-            ok = false;
-            break;
+            throw fail(std::strerror(errno));
         }
-        if (text.size() + static_cast<std::size_t>(n) > max_script_bytes) {
-            why = "larger than " + std::to_string(max_script_bytes >> 20) + " MiB";
-            ok = false;
-            break;
-        }
+        if (text.size() + static_cast<std::size_t>(n) > max_script_bytes)
+            throw fail("larger than " + std::to_string(max_script_bytes >> 20) + " MiB");
         text.append(buf, static_cast<std::size_t>(n));
     }
-    if (!from_stdin) ::close(fd);
-    return ok;
+    return text;
 }
 
-bool prepare_out_dir(const std::string& dir, std::string& error) {
+// Throws Failure when dir is not a folder that can be written into (and
+// cannot be made one).
+void prepare_out_dir(const std::string& dir) {
     std::error_code ec;
-    if (!std::filesystem::exists(dir, ec) && !std::filesystem::create_directories(dir, ec)) {
-        error = "cannot create --out directory '" + printable(dir, 200) + "': " + ec.message();
-        return false;
-    }
-    if (!std::filesystem::is_directory(dir, ec)) {
-        error = "--out '" + printable(dir, 200) + "' is not a directory";
-        return false;
-    }
-    if (::access(dir.c_str(), W_OK | X_OK) != 0) {
-        error = "cannot write into --out directory '" + printable(dir, 200) + "': " + std::strerror(errno);
-        return false;
-    }
-    return true;
+    if (!std::filesystem::exists(dir, ec) && !std::filesystem::create_directories(dir, ec))
+        throw Failure{"cannot create --out directory '" + printable(dir, 200) + "': " + ec.message()};
+    if (!std::filesystem::is_directory(dir, ec))
+        throw Failure{"--out '" + printable(dir, 200) + "' is not a directory"};
+    if (::access(dir.c_str(), W_OK | X_OK) != 0)
+        throw Failure{"cannot write into --out directory '" + printable(dir, 200) + "': " + std::strerror(errno)};
+}
+
+int replay(const Options& options) {
+    std::string text = read_script(options.script);
+    ScriptError error;
+    auto script = parse_script(text, options.script, error);
+    if (!script) throw Failure{error.message};
+    if (options.script == "-" && script->keys.empty() && script->snaps.empty() && text.empty())
+        throw Failure{"--replay -: standard input gave no script (it is closed or at its end)"};
+    std::string().swap(text);
+    if (options.out_dir) prepare_out_dir(*options.out_dir);
+    WavRecorder wav;
+    if (options.wav) wav.open(*options.wav);
+    machine::Machine m(options.machine);
+    ReplayPump pump(m, std::move(*script), options.out_dir);
+    machine::SpeakerSubscription recorded;
+    if (options.wav) recorded = m.speaker.subscribe(wav);
+    const ProgramEnd end = run_program(m, pump, options.faults);
+    pump.finish(m, end);
+    if (options.wav) wav.finish(m.now_ms());
+    return exit_status::of_run(end);
 }
 
 }  // namespace
 
 int run_replay(const Options& options) {
-    const std::string shown = options.script == "-" ? "-" : printable(options.script, 200);
-    std::string text;
-    std::string why;
-    if (!read_script(options.script, text, why)) {
-        report("cannot read script '" + shown + "': " + why);
-        return 2;
-    }
-    ScriptError error;
-    auto script = parse_script(text, options.script, error);
-    if (!script) {
-        report(error.message);
-        return 2;
-    }
-    if (options.script == "-" && script->keys.empty() && script->snaps.empty() && text.empty()) {
-        report("--replay -: standard input gave no script (it is closed or at its end)");
-        return 2;
-    }
-    std::string().swap(text);
-    std::string out_error;
-    if (options.out_dir && !prepare_out_dir(*options.out_dir, out_error)) {
-        report(out_error);
-        return 2;
-    }
-    WavRecorder wav;
-    if (options.wav && !wav.open(*options.wav, out_error)) {
-        report(out_error);
-        return 2;
-    }
-    machine::Machine m(options.machine);
-    ReplayPump pump(m, std::move(*script), options.out_dir);
-    machine::SpeakerSubscription recorded;
-    if (options.wav) recorded = m.speaker.subscribe(wav);
     try {
-        const ProgramEnd end = run_program(m, pump, options.faults);
-        pump.finish(m, end);
-        if (options.wav && !wav.finish(m.now_ms(), out_error)) {
-            report(out_error);
-            return 2;
-        }
-        return end.status;
-    } catch (const SnapshotFailed& f) {
-        report(f.message);
-        return 2;
+        return replay(options);
+    } catch (const Failure& f) {
+        report(f);
+        return f.status;
     }
 }
 

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "host/core/failure.h"
 #include "host/core/printable.h"
 #include "machine/sjis.h"
 #include "render/frame.h"
@@ -140,30 +141,28 @@ bool write_whole(const std::string& path, const void* data, std::size_t size, st
 
 }  // namespace
 
-bool write_snapshot(const machine::Machine& m, const std::vector<machine::ToneChange>& tones, const SnapshotInfo& info,
-                    const std::string& dir, std::string& error) {
+void write_snapshot(const machine::Machine& m, const std::vector<machine::ToneChange>& tones, const SnapshotInfo& info,
+                    const std::string& dir) {
     const std::string base = dir + "/" + info.name;
     std::string why;
     auto fail = [&](const char* suffix) {
-        error = "cannot write " + printable(base + suffix, 200) + ": " + why;
-        return false;
+        throw Failure{"cannot write " + printable(base + suffix, 200) + ": " + why};
     };
     const std::string json = snapshot_json(m, tones, info);
-    if (!write_whole(base + ".json", json.data(), json.size(), why)) return fail(".json");
+    if (!write_whole(base + ".json", json.data(), json.size(), why)) fail(".json");
     std::vector<render::Rgb> palette;
     for (int n = 0; n < 16; ++n) palette.push_back(render::graphics_colour(n, m.graphics.colours()));
     std::vector<std::uint8_t> png;
     if (!render::encode_indexed_png(machine::GraphicsPlane::width, machine::GraphicsPlane::height, m.graphics.pixels(),
                                     palette, png, why) ||
         !write_whole(base + ".gfx.png", png.data(), png.size(), why))
-        return fail(".gfx.png");
+        fail(".gfx.png");
     render::Frame frame;
     render::compose(m, frame);
     png.clear();
     if (!render::encode_rgb_png(render::Frame::width, render::Frame::height, frame.rgb.data(), png, why) ||
         !write_whole(base + ".png", png.data(), png.size(), why))
-        return fail(".png");
-    return true;
+        fail(".png");
 }
 
 }  // namespace host::replay

@@ -19,8 +19,9 @@ struct SnapshotInfo {
 std::string snapshot_json(const machine::Machine& m, const std::vector<machine::ToneChange>& tones,
                           const SnapshotInfo& info);
 
-// DIR/NAME.json, DIR/NAME.gfx.png and DIR/NAME.png; false with a message on failure.
-bool write_snapshot(const machine::Machine& m, const std::vector<machine::ToneChange>& tones, const SnapshotInfo& info,
-                    const std::string& dir, std::string& error);
+// DIR/NAME.json, DIR/NAME.gfx.png and DIR/NAME.png; throws Failure naming
+// the file that cannot be written.
+void write_snapshot(const machine::Machine& m, const std::vector<machine::ToneChange>& tones, const SnapshotInfo& info,
+                    const std::string& dir);
 
 }  // namespace host::replay

@@ -5,6 +5,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "host/core/failure.h"
+
 namespace host::replay {
 
 namespace {
@@ -49,16 +51,12 @@ WavRecorder::~WavRecorder() {
     if (file_) std::fclose(file_);
 }
 
-bool WavRecorder::open(const std::string& path, std::string& error) {
+void WavRecorder::open(const std::string& path) {
     path_ = path;
     file_ = std::fopen(path.c_str(), "wb");
-    if (!file_) {
-        error = "cannot write --wav file '" + path + "': " + std::strerror(errno);
-        return false;
-    }
+    if (!file_) throw Failure{"cannot write --wav file '" + path + "': " + std::strerror(errno)};
     const auto h = header(0);
     if (std::fwrite(h.data(), 1, h.size(), file_) != h.size()) error_ = errno;
-    return true;
 }
 
 void WavRecorder::render_to(std::int64_t pos) {
@@ -80,8 +78,8 @@ void WavRecorder::tone_changed(const machine::ToneChange& change) {
     synth_.change(pos, change.hz);
 }
 
-bool WavRecorder::finish(std::uint64_t end_ms, std::string& error) {
-    if (!file_) return false;
+void WavRecorder::finish(std::uint64_t end_ms) {
+    if (!file_) return;
     const std::int64_t end = static_cast<std::int64_t>(end_ms) * rate / 1000;
     render_to(std::max(end, written_));
     const bool too_long = written_ >= max_samples;
@@ -90,15 +88,8 @@ bool WavRecorder::finish(std::uint64_t end_ms, std::string& error) {
         error_ = errno ? errno : EIO;
     if (std::fclose(file_) != 0 && !error_) error_ = errno ? errno : EIO;
     file_ = nullptr;
-    if (error_) {
-        error = "cannot write --wav file '" + path_ + "': " + std::strerror(error_);
-        return false;
-    }
-    if (too_long) {
-        error = "--wav file '" + path_ + "': the run is longer than a WAV file holds";
-        return false;
-    }
-    return true;
+    if (error_) throw Failure{"cannot write --wav file '" + path_ + "': " + std::strerror(error_)};
+    if (too_long) throw Failure{"--wav file '" + path_ + "': the run is longer than a WAV file holds"};
 }
 
 }  // namespace host::replay

@@ -21,12 +21,12 @@ public:
     WavRecorder& operator=(const WavRecorder&) = delete;
     ~WavRecorder() override;
 
-    // Creates (or truncates) path; false with a message naming it.
-    bool open(const std::string& path, std::string& error);
+    // Creates (or truncates) path; throws Failure naming it.
+    void open(const std::string& path);
     void tone_changed(const machine::ToneChange& change) override;
-    // The recording up to machine time end_ms, and the file closed; false
-    // with a message when any of it could not be written.
-    bool finish(std::uint64_t end_ms, std::string& error);
+    // The recording up to machine time end_ms, and the file closed; throws
+    // Failure when any of it could not be written.
+    void finish(std::uint64_t end_ms);
 
 private:
     void render_to(std::int64_t pos);

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "host/core/failure.h"
 #include "host/core/printable.h"
 #include "machine/sjis.h"
 #include "signals.h"
@@ -61,21 +62,16 @@ short pair_for(std::uint8_t fg, std::uint8_t bg) { return static_cast<short>(bg 
 
 }  // namespace
 
-bool CursesScreen::start(std::string& error) {
-    if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO)) {
-        error = "the terminal host needs a terminal on standard input and output";
-        return false;
-    }
+void CursesScreen::start() {
+    if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO))
+        throw Failure{"the terminal host needs a terminal on standard input and output"};
     const char* term = std::getenv("TERM");
-    if (newterm(nullptr, stdout, stdin) == nullptr) {
-        error = "cannot use this terminal (TERM=" + printable(term ? term : "", 80) + ")";
-        return false;
-    }
+    if (newterm(nullptr, stdout, stdin) == nullptr)
+        throw Failure{"cannot use this terminal (TERM=" + printable(term ? term : "", 80) + ")"};
     started_ = true;
     if (capability("cup").empty()) {
         stop();
-        error = "this terminal (TERM=" + printable(term ? term : "", 80) + ") cannot place the cursor";
-        return false;
+        throw Failure{"this terminal (TERM=" + printable(term ? term : "", 80) + ") cannot place the cursor"};
     }
     cbreak();
     noecho();
@@ -111,7 +107,6 @@ bool CursesScreen::start(std::string& error) {
         }
     }
     take_terminal();
-    return true;
 }
 
 void CursesScreen::take_terminal() {
@@ -132,7 +127,7 @@ void CursesScreen::stop() {
     started_ = false;
 }
 
-void CursesScreen::suspend() {
+void CursesScreen::suspend(SignalPipe& signals) {
     if (!started_) return;
     {
         const TtouBlocked from_background;
@@ -141,10 +136,10 @@ void CursesScreen::suspend() {
         endwin();
         if (cursor_shaped_) write_out(default_cursor);
     }
-    SignalPipe::restore(SIGTSTP);
+    signals.restore(SIGTSTP);
     std::raise(SIGTSTP);
     // continued
-    SignalPipe::catch_again(SIGTSTP);
+    signals.catch_again(SIGTSTP);
     keypad(stdscr, TRUE);
     take_terminal();
 }
@@ -205,7 +200,7 @@ void CursesScreen::set_cursor(bool visible) {
     cursor_state_ = state;
 }
 
-void CursesScreen::show(const machine::Machine& m) {
+void CursesScreen::show(const machine::Machine& m, Clock::time_point /*now*/) {
     if (!started_) return;
     if (too_small()) {
         if (!message_shown_ || message_stale_) show_size_message();
@@ -289,24 +284,11 @@ void CursesScreen::write_overlays() {
     write_out(out);
 }
 
-void CursesScreen::read_keys(machine::Keyboard& keyboard) {
-    if (!started_) return;
-    for (;;) {
-        wint_t wc = 0;
-        const int r = wget_wch(stdscr, &wc);
-        if (r == ERR) break;
-        std::vector<std::uint16_t> keys;
-        if (r == KEY_CODE_YES) {
-            if (wc == KEY_RESIZE) {
-                take_terminal();
-                continue;
-            }
-            keys = decoder_.from_code(static_cast<int>(wc));
-        } else {
-            keys = decoder_.from_char(static_cast<char32_t>(wc));
-        }
-        for (const std::uint16_t k : keys) keyboard.push(k);  // a full buffer drops it, as the BIOS does
-    }
+std::vector<std::uint16_t> CursesScreen::read_keys() {
+    if (!started_) return {};
+    KeyDecoder::Drained got = decoder_.drain([](wint_t& wc) { return wget_wch(stdscr, &wc); });
+    if (got.resized) take_terminal();
+    return std::move(got.keys);
 }
 
 }  // namespace host::terminal

@@ -8,39 +8,44 @@
 #include <vector>
 
 #include "cell_view.h"
+#include "host/core/display.h"
 #include "machine/machine.h"
 #include "term_keys.h"
 
 namespace host::terminal {
 
-class CursesScreen {
+class SignalPipe;
+
+class CursesScreen : public Display {
 public:
     explicit CursesScreen(const ViewOptions& options) : options_(options) {}
-    ~CursesScreen() { stop(); }
+    ~CursesScreen() override { stop(); }
     CursesScreen(const CursesScreen&) = delete;
     CursesScreen& operator=(const CursesScreen&) = delete;
 
-    // Whether the terminal on standard output is one curses can drive (its
-    // description is known and can place the cursor); false with a one-line
-    // reason. Asked before anything else is set up, and leaves nothing behind.
-    static bool usable(std::string& error);
+    // Throws Failure unless the terminal on standard output is one curses
+    // can drive (its description is known and can place the cursor). Asked
+    // before anything else is set up, and leaves nothing behind.
+    static void check_usable();
 
-    // Takes over the terminal on standard input and output; false with a
-    // one-line reason when it cannot.
-    bool start(std::string& error);
+    // Takes over the terminal on standard input and output; throws Failure
+    // when it cannot.
+    void start();
     // Gives the terminal back: keypad and cursor as they were, the alternate
     // screen left. Does nothing when not started.
     void stop();
 
     // Draws what changed since the last call (everything after a resize or a
-    // return from a stop).
-    void show(const machine::Machine& m);
-    // Reads every key that has come into the keyboard.
-    void read_keys(machine::Keyboard& keyboard);
+    // return from a stop). The terminal blinks its own cursor.
+    void show(const machine::Machine& m, Clock::time_point now) override;
+    std::optional<Clock::time_point> next_change(Clock::time_point /*now*/) const override { return std::nullopt; }
+    // Every key that has come, as PC-98 keys.
+    std::vector<std::uint16_t> read_keys();
 
-    // SIGTSTP: the terminal given back, the process stopped; on return the
-    // screen is taken again and drawn in full.
-    void suspend();
+    // SIGTSTP: the terminal given back, the process stopped (by the
+    // disposition signals held before); on return the screen is taken again
+    // and drawn in full.
+    void suspend(SignalPipe& signals);
     // SIGCONT from elsewhere: the terminal may have been changed meanwhile.
     void resumed();
     // SIGWINCH: the terminal's new size.

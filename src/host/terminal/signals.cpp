@@ -5,6 +5,10 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstring>
+#include <string>
+
+#include "host/core/failure.h"
 
 namespace host::terminal {
 
@@ -17,9 +21,9 @@ constexpr int caught[] = {SIGINT,  SIGTERM, SIGHUP,    SIGQUIT, SIGUSR1, SIGUSR2
                           SIGPOLL, SIGPROF, SIGVTALRM, SIGXCPU, SIGXFSZ, SIGTSTP, SIGCONT, SIGWINCH};
 constexpr std::size_t count = sizeof caught / sizeof caught[0];
 
+// The live pipe's writing end, for the handler: the one piece of it a
+// signal handler may touch. -1 while no SignalPipe lives.
 volatile sig_atomic_t write_fd = -1;
-struct sigaction previous[count];
-bool installed[count];
 
 void on_signal(int sig) {
     const int saved = errno;
@@ -35,7 +39,11 @@ std::size_t slot(int sig) {
     return count;
 }
 
-void install(std::size_t i) {
+}  // namespace
+
+static_assert(count == SignalPipe::caught_count);
+
+void SignalPipe::install(std::size_t i) {
     struct sigaction sa {};
     sa.sa_handler = on_signal;
     sigemptyset(&sa.sa_mask);
@@ -43,34 +51,29 @@ void install(std::size_t i) {
     sigaction(caught[i], &sa, nullptr);
 }
 
-}  // namespace
-
 SignalPipe::SignalPipe() {
+    if (write_fd >= 0) throw Failure{"the signals are taken already (a second signal pipe)"};
     int fds[2];
-    if (::pipe(fds) != 0) return;
-    for (int fd : fds) {
-        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
-        ::fcntl(fd, F_SETFD, FD_CLOEXEC);
-    }
+    if (::pipe2(fds, O_NONBLOCK | O_CLOEXEC) != 0)
+        throw Failure{std::string("cannot set up the signal pipe: ") + std::strerror(errno)};
     read_fd_ = fds[0];
-    write_fd = fds[1];
+    write_fd_ = fds[1];
+    write_fd = write_fd_;
     for (std::size_t i = 0; i < count; ++i) {
-        sigaction(caught[i], nullptr, &previous[i]);
+        sigaction(caught[i], nullptr, &previous_[i]);
         // A run started with hang-up or interrupt ignored (nohup, say) keeps them so.
-        const bool ignored = previous[i].sa_handler == SIG_IGN;
+        const bool ignored = previous_[i].sa_handler == SIG_IGN;
         const bool job_control = caught[i] == SIGTSTP || caught[i] == SIGCONT || caught[i] == SIGWINCH;
-        installed[i] = !ignored || job_control;
-        if (installed[i]) install(i);
+        installed_[i] = !ignored || job_control;
+        if (installed_[i]) install(i);
     }
 }
 
 SignalPipe::~SignalPipe() {
-    if (read_fd_ < 0) return;
     for (std::size_t i = 0; i < count; ++i)
-        if (installed[i]) sigaction(caught[i], &previous[i], nullptr);
-    const int w = write_fd;
+        if (installed_[i]) sigaction(caught[i], &previous_[i], nullptr);
     write_fd = -1;
-    ::close(w);
+    ::close(write_fd_);
     ::close(read_fd_);
 }
 
@@ -87,12 +90,12 @@ std::vector<int> SignalPipe::take() {
 
 void SignalPipe::restore(int sig) {
     const std::size_t i = slot(sig);
-    if (i < count && installed[i]) sigaction(sig, &previous[i], nullptr);
+    if (i < count && installed_[i]) sigaction(sig, &previous_[i], nullptr);
 }
 
 void SignalPipe::catch_again(int sig) {
     const std::size_t i = slot(sig);
-    if (i < count && installed[i]) install(i);
+    if (i < count && installed_[i]) install(i);
 }
 
 bool ends_with_core(int sig) { return sig == SIGQUIT || sig == SIGXCPU || sig == SIGXFSZ; }

@@ -1,9 +1,14 @@
 // The signals the terminal host answers, delivered through a pipe so that
 // the handlers do nothing but write one byte and the host notices them in
 // its wait, with the terminal's input.
+//
+// Signal dispositions belong to the process, so there is one SignalPipe at
+// a time: a second while one lives is refused (it would take the signals
+// from the first).
 #pragma once
 
 #include <csignal>
+#include <cstddef>
 #include <vector>
 
 namespace host::terminal {
@@ -13,14 +18,14 @@ public:
     // Catches every signal that would end the process by default (SIGINT,
     // SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGPIPE and the
     // rarer ones; those that are ignored stay so), and SIGTSTP, SIGCONT and
-    // SIGWINCH. One at a time.
+    // SIGWINCH. Throws Failure when another SignalPipe lives or the pipe
+    // cannot be made.
     SignalPipe();
     // Puts the earlier dispositions back.
     ~SignalPipe();
     SignalPipe(const SignalPipe&) = delete;
     SignalPipe& operator=(const SignalPipe&) = delete;
 
-    bool ok() const { return read_fd_ >= 0; }
     // Readable while a signal is waiting to be taken.
     int fd() const { return read_fd_; }
     // The signals that came since the last call, in order.
@@ -29,11 +34,19 @@ public:
     // Puts the disposition from before back for one signal (to stop with
     // SIGTSTP, or to end by the signal that ended the run), and catches it
     // again.
-    static void restore(int sig);
-    static void catch_again(int sig);
+    void restore(int sig);
+    void catch_again(int sig);
+
+    // How many signals it catches.
+    static constexpr std::size_t caught_count = 16;
 
 private:
+    void install(std::size_t i);
+
     int read_fd_ = -1;
+    int write_fd_ = -1;
+    struct sigaction previous_[caught_count] = {};
+    bool installed_[caught_count] = {};
 };
 
 // Whether a signal's default action leaves a core file (then himando ends

@@ -2,6 +2,8 @@
 
 #include <curses.h>
 
+#include <cerrno>
+
 #include "machine/cp932.h"
 #include "machine/keys.h"
 
@@ -50,6 +52,31 @@ std::vector<std::uint16_t> KeyDecoder::from_code(int code) const {
     case KEY_C3: return {keys::keypad(3)};
     default: return {};
     }
+}
+
+KeyDecoder::Drained KeyDecoder::drain(const std::function<int(wint_t& wc)>& read) const {
+    Drained out;
+    for (;;) {
+        wint_t wc = 0;
+        errno = 0;
+        const int r = read(wc);
+        if (r == ERR) {
+            if (errno == EINTR) continue;
+            break;
+        }
+        std::vector<std::uint16_t> keys;
+        if (r == KEY_CODE_YES) {
+            if (wc == KEY_RESIZE) {
+                out.resized = true;
+                continue;
+            }
+            keys = from_code(static_cast<int>(wc));
+        } else {
+            keys = from_char(static_cast<char32_t>(wc));
+        }
+        out.keys.insert(out.keys.end(), keys.begin(), keys.end());
+    }
+    return out;
 }
 
 std::vector<std::uint16_t> KeyDecoder::from_char(char32_t ch) const {

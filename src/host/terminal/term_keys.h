@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstdint>
+#include <cwchar>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -28,6 +30,16 @@ public:
     // Shift JIS bytes (key code 0) for any other character, nothing when
     // neither applies.
     std::vector<std::uint16_t> from_char(char32_t ch) const;
+
+    // What the terminal gave since the last read: one read is get_wch's
+    // status (ERR, OK, KEY_CODE_YES) and what it read. Reads until the
+    // terminal has nothing more; a read that a signal interrupted is tried
+    // again. resized: a KEY_RESIZE came among them.
+    struct Drained {
+        std::vector<std::uint16_t> keys;
+        bool resized = false;
+    };
+    Drained drain(const std::function<int(wint_t& wc)>& read) const;
 
 private:
     std::map<int, std::uint16_t> extra_;

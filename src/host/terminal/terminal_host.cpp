@@ -12,7 +12,8 @@
 
 #include "curses_screen.h"
 #include "host/audio/speaker_audio.h"
-#include "host/core/realtime_pump.h"
+#include "host/core/display_pump.h"
+#include "host/core/exit_status.h"
 #include "host/core/realtime_session.h"
 #include "host/core/report.h"
 #include "signals.h"
@@ -30,34 +31,32 @@ namespace {
 bool utf8_codeset() { return locale_step("", nl_langinfo(CODESET)) == LocaleStep::keep; }
 
 // Wide characters need a UTF-8 locale; under C or POSIX curses would show
-// every other character as a blank.
-bool use_utf8_locale(std::string& error) {
+// every other character as a blank. Throws Failure when there is none.
+void use_utf8_locale() {
     std::setlocale(LC_ALL, "");
     const std::string name = std::setlocale(LC_CTYPE, nullptr);
     const std::string codeset = nl_langinfo(CODESET);
     switch (locale_step(name, codeset)) {
-    case LocaleStep::keep: return true;
+    case LocaleStep::keep: return;
     case LocaleStep::use_c_utf8:
         for (const char* utf8 : {"C.UTF-8", "C.utf8"})
-            if (std::setlocale(LC_ALL, utf8) && utf8_codeset()) return true;
+            if (std::setlocale(LC_ALL, utf8) && utf8_codeset()) return;
         std::setlocale(LC_ALL, "");
-        error =
+        throw Failure{
             "the terminal needs a UTF-8 locale and this system has no C.UTF-8: set LANG (or LC_ALL) to a "
-            "UTF-8 locale";
-        return false;
+            "UTF-8 locale"};
     case LocaleStep::stop: break;
     }
-    error = "the terminal needs a UTF-8 locale, not " + name + " (" + codeset +
-            "): set LANG (or LC_ALL) to a UTF-8 locale such as C.UTF-8";
-    return false;
+    throw Failure{"the terminal needs a UTF-8 locale, not " + name + " (" + codeset +
+                  "): set LANG (or LC_ALL) to a UTF-8 locale such as C.UTF-8"};
 }
 
 // The machine in real time: each wait draws what changed, then sleeps on the
 // terminal's input and the signal pipe until a key, a signal or the deadline.
-class TerminalPump final : public RealtimePump {
+class TerminalPump final : public DisplayPump {
 public:
     TerminalPump(Clock::time_point start, CursesScreen& screen, SignalPipe& signals)
-        : RealtimePump(start), screen_(screen), signals_(signals) {}
+        : DisplayPump(start, screen), screen_(screen), signals_(signals) {}
 
     // The signal that ended the run, 0 when none did.
     int stop_signal() const { return stop_signal_; }
@@ -66,29 +65,22 @@ public:
     void show_beep() override { screen_.bell(); }
 
 protected:
-    void pump_events(machine::Machine& m, std::optional<Clock::time_point> deadline) override {
+    void take_events(machine::Machine& m) override {
         take_signals();
-        screen_.show(m);
-        screen_.read_keys(m.keyboard);
-        if (!deadline && !m.keyboard.empty()) return;
-        int timeout = -1;
-        if (deadline) {
-            const auto left = std::chrono::ceil<std::chrono::milliseconds>(*deadline - now()).count();
-            if (left <= 0) return;
-            timeout = static_cast<int>(left);
-        }
+        hand_keys(m, screen_.read_keys());
+    }
+
+    void wait_for_events(machine::Machine& /*m*/, int timeout_ms) override {
         pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {signals_.fd(), POLLIN, 0}};
-        const int n = ::poll(fds, 2, timeout);
-        take_signals();
+        const int n = ::poll(fds, 2, timeout_ms);
         if (n > 0 && (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL))) stop(SIGHUP);  // the terminal is gone
-        screen_.read_keys(m.keyboard);
     }
 
 private:
     void take_signals() {
         for (const int sig : signals_.take()) {
             switch (sig) {
-            case SIGTSTP: screen_.suspend(); break;
+            case SIGTSTP: screen_.suspend(signals_); break;
             case SIGCONT: screen_.resumed(); break;
             case SIGWINCH: screen_.resized(); break;
             default: stop(sig);
@@ -98,7 +90,7 @@ private:
 
     [[noreturn]] void stop(int sig) {
         stop_signal_ = sig;
-        throw machine::HostStop{128 + sig};
+        throw machine::HostStop{exit_status::of_signal(sig)};
     }
 
     CursesScreen& screen_;
@@ -115,31 +107,27 @@ void leave_behind(const machine::Machine& m) {
 
 // Ends the process as the signal would have, once the terminal is given back.
 [[noreturn]] void end_by(int sig) {
-    if (ends_with_core(sig)) std::exit(128 + sig);  // without a core file
+    if (ends_with_core(sig)) std::exit(exit_status::of_signal(sig));  // without a core file
     std::signal(sig, SIG_DFL);
     sigset_t set;
     sigemptyset(&set);
     sigaddset(&set, sig);
     sigprocmask(SIG_UNBLOCK, &set, nullptr);
     std::raise(sig);
-    std::exit(128 + sig);
+    std::exit(exit_status::of_signal(sig));
 }
 
 }  // namespace
 
 int run_terminal(const Options& options) {
-    std::string error;
-    if (!use_utf8_locale(error)) {
-        report(error);
-        return 2;
-    }
-    if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO)) {
-        report("--tty needs a terminal on standard input and output");
-        return 2;
-    }
-    if (!CursesScreen::usable(error)) {
-        report(error);
-        return 2;
+    try {
+        use_utf8_locale();
+        if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO))
+            throw Failure{"--tty needs a terminal on standard input and output"};
+        CursesScreen::check_usable();
+    } catch (const Failure& f) {
+        report(f);
+        return f.status;
     }
     // The speaker next: a missing device is told on the shell's screen, and
     // whatever the audio library does with signals, ours come after it.
@@ -150,17 +138,10 @@ int run_terminal(const Options& options) {
     int stop_signal = 0;
     ProgramEnd end{};
     bool alternate_screen = false;
-    {
+    try {
         SignalPipe signals;
-        if (!signals.ok()) {
-            report(std::string("cannot set up the signal pipe: ") + std::strerror(errno));
-            return 2;
-        }
         CursesScreen screen({!options.no_graphics, locale_width});
-        if (!screen.start(error)) {
-            report(error);
-            return 2;
-        }
+        screen.start();
         TerminalPump pump(session.start(), screen, signals);
         {
             // What is said while curses owns the screen (the audio device
@@ -171,11 +152,14 @@ int run_terminal(const Options& options) {
             screen.stop();
         }
         stop_signal = pump.stop_signal();
+    } catch (const Failure& f) {
+        report(f);
+        return f.status;
     }
     // As on MS-DOS, the last screen stays: the farewell box above the prompt.
     if (end.exited && alternate_screen) leave_behind(session.machine());
     if (stop_signal) end_by(stop_signal);
-    return end.exited ? end.status : 1;
+    return exit_status::of_run(end);
 }
 
 }  // namespace host::terminal

@@ -2,13 +2,10 @@
 
 #include <emscripten.h>
 
-#include <algorithm>
-#include <cmath>
 #include <cstdint>
-#include <deque>
-#include <string_view>
+#include <vector>
 
-#include "host/core/realtime_pump.h"
+#include "host/core/display_pump.h"
 #include "host/core/realtime_session.h"
 #include "machine/keys.h"
 #include "page.h"
@@ -19,52 +16,40 @@ namespace host::web {
 
 namespace {
 
-// What the page writes a key event into before it calls himando_key or
-// himando_text.
-char code_buffer[32];
-char text_buffer[1024];
+// What the page and the program share while it runs: the buffers the page
+// writes a key event into before it calls himando_key or himando_text, and
+// the keys typed since the program last waited. One page, one program: the
+// one instance is page_state().
+struct PageState {
+    char code[32] = {};
+    char text[1024] = {};
+    std::vector<std::uint16_t> typed;
+    bool running = false;
+};
 
-// Keys typed since the program last waited; it takes them at its next wait.
-std::deque<std::uint16_t> typed;
-bool running = false;
+PageState& page_state() {
+    static PageState state;
+    return state;
+}
 
 // Modifier bits of himando_key.
 constexpr int mod_shift = 1, mod_ctrl = 2, mod_alt = 4, mod_meta = 8;
 
-class WebPump : public RealtimePump {
+class WebPump final : public DisplayPump {
 public:
-    WebPump(Clock::time_point start, WebScreen& screen) : RealtimePump(start), screen_(screen) {}
+    WebPump(Clock::time_point start, WebScreen& screen) : DisplayPump(start, screen) {}
 
 protected:
-    void pump_events(machine::Machine& m, std::optional<Clock::time_point> deadline) override {
-        take_keys(m);
-        screen_.show(m, now());
-        std::optional<Clock::time_point> wake = deadline;
-        Clock::time_point blink;
-        if (screen_.next_change(now(), blink) && (!wake || blink < *wake)) wake = blink;
-        if (typed.empty()) {
-            double timeout = -1;
-            // Whole milliseconds, rounded up: the page's timer never fires
-            // before the deadline.
-            if (wake)
-                timeout = static_cast<double>(
-                    std::max<long long>(0, std::chrono::ceil<std::chrono::milliseconds>(*wake - now()).count()));
-            page::wait(timeout);
-        }
-        take_keys(m);
-        screen_.show(m, now());
+    void take_events(machine::Machine& m) override {
+        PageState& page = page_state();
+        hand_keys(m, page.typed);
+        page.typed.clear();
     }
-
-private:
-    void take_keys(machine::Machine& m) {
-        if (typed.empty()) return;
-        // A full key buffer drops the key, as the PC-98 does.
-        for (const std::uint16_t key : typed) m.keyboard.push(key);
-        typed.clear();
-        screen_.restart_blink(now());
+    void wait_for_events(machine::Machine& /*m*/, int timeout_ms) override {
+        // Whole milliseconds, rounded up: the page's timer never fires before
+        // the deadline.
+        if (page_state().typed.empty()) page::wait(timeout_ms);
     }
-
-    WebScreen& screen_;
 };
 
 // The speaker's changes to the page, stamped with the machine clock.
@@ -79,15 +64,16 @@ public:
 }  // namespace
 
 int run_page() {
+    PageState& state = page_state();
     WebScreen screen;
-    page::start(screen.shown(), screen.clean(), code_buffer, sizeof code_buffer, text_buffer, sizeof text_buffer);
+    page::start(screen.shown(), screen.clean(), state.code, sizeof state.code, state.text, sizeof state.text);
     PageSpeaker speaker;
-    RealtimeSession session({}, RealtimePump::Clock::now(), speaker);
+    RealtimeSession session({}, RealtimeSession::Clock::now(), speaker);
     WebPump pump(session.start(), screen);
-    running = true;
+    state.running = true;
     const ProgramEnd end = session.run(pump);
-    running = false;
-    typed.clear();
+    state.running = false;
+    state.typed.clear();
     screen.show_ended(session.machine());
     page::finish(end.status);
     return end.status;
@@ -95,21 +81,27 @@ int run_page() {
 
 }  // namespace host::web
 
-// Called by the page for each keydown (code_buffer holds its code,
-// text_buffer its key) while the program waits. Returns 1 when the browser
-// must not act on the key.
+// Called by the page for each keydown (the state's code holds its code, its
+// text its key) while the program waits. Returns 1 when the browser must not
+// act on the key.
 extern "C" EMSCRIPTEN_KEEPALIVE int himando_key(int mods) {
     using namespace host::web;
-    const KeyEvent e{code_buffer,           text_buffer,           (mods & mod_shift) != 0, (mods & mod_ctrl) != 0,
-                     (mods & mod_alt) != 0, (mods & mod_meta) != 0};
-    if (running)
-        for (const std::uint16_t key : keys_for(e)) typed.push_back(key);
+    PageState& state = page_state();
+    const KeyEvent e{state.code,
+                     state.text,
+                     (mods & mod_shift) != 0,
+                     (mods & mod_ctrl) != 0,
+                     (mods & mod_alt) != 0,
+                     (mods & mod_meta) != 0};
+    if (state.running)
+        for (const std::uint16_t key : keys_for(e)) state.typed.push_back(key);
     return kept_from_browser(e) ? 1 : 0;
 }
 
-// Called by the page with text an input method committed (text_buffer).
+// Called by the page with text an input method committed (the state's text).
 extern "C" EMSCRIPTEN_KEEPALIVE void himando_text() {
     using namespace host::web;
-    if (!running) return;
-    for (const std::uint16_t key : machine::keys::for_text(text_buffer)) typed.push_back(key);
+    PageState& state = page_state();
+    if (!state.running) return;
+    for (const std::uint16_t key : machine::keys::for_text(state.text)) state.typed.push_back(key);
 }

@@ -19,20 +19,16 @@ void to_rgba(const render::Frame& frame, std::vector<std::uint8_t>& rgba) {
 
 }  // namespace
 
-void WebScreen::compose(const machine::Machine& m, Clock::time_point now) {
+void WebScreen::compose(const machine::Machine& m) {
     const machine::TextPlane& text = m.text;
     if (composed_ && text.generation() == text_gen_ && m.graphics.generation() == graphics_gen_) return;
-    // A cursor that moved shows at once.
-    if (composed_ && (text.cursor_col() != cursor_col_ || text.cursor_row() != cursor_row_)) blink_since_ = now;
     render::compose(m, frame_);
     to_rgba(frame_, clean_);
     composed_ = true;
     painted_ = false;
     text_gen_ = text.generation();
     graphics_gen_ = m.graphics.generation();
-    cursor_col_ = text.cursor_col();
-    cursor_row_ = text.cursor_row();
-    page::caret(cursor_col_, cursor_row_);
+    page::caret(text.cursor_col(), text.cursor_row());
 }
 
 void WebScreen::hand_over(const machine::TextPlane& text, bool cursor_on) {
@@ -50,21 +46,14 @@ void WebScreen::hand_over(const machine::TextPlane& text, bool cursor_on) {
 }
 
 void WebScreen::show(const machine::Machine& m, Clock::time_point now) {
-    compose(m, now);
-    cursor_visible_ = m.text.cursor_visible();
-    hand_over(m.text, cursor_visible_ && render::cursor_lit(blink_since_, now));
+    compose(m);
+    hand_over(m.text, blink_.follow(m.text, now));
 }
 
 void WebScreen::show_ended(const machine::Machine& m) {
-    compose(m, Clock::now());
-    cursor_visible_ = false;
+    compose(m);
+    blink_.stop();
     hand_over(m.text, false);
-}
-
-bool WebScreen::next_change(Clock::time_point now, Clock::time_point& when) const {
-    if (!cursor_visible_) return false;
-    when = render::next_blink(blink_since_, now);
-    return true;
 }
 
 }  // namespace host::web

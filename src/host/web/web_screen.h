@@ -3,35 +3,36 @@
 // something visible changed.
 #pragma once
 
-#include <chrono>
 #include <cstdint>
 #include <vector>
 
+#include "host/core/cursor_blink.h"
+#include "host/core/display.h"
 #include "machine/machine.h"
 #include "render/frame.h"
 
 namespace host::web {
 
-class WebScreen {
+class WebScreen : public Display {
 public:
-    using Clock = std::chrono::steady_clock;
-
     // 640 x 400 x 4 bytes each.
     const std::uint8_t* shown() const { return shown_.data(); }
     const std::uint8_t* clean() const { return clean_.data(); }
 
     // Hands the page the machine's screen if anything visible changed since
     // the last time (the planes, the cursor, its blink).
-    void show(const machine::Machine& m, Clock::time_point now);
+    void show(const machine::Machine& m, Clock::time_point now) override;
+    // When the cursor next blinks, if it is shown.
+    std::optional<Clock::time_point> next_change(Clock::time_point now) const override {
+        return blink_.next_change(now);
+    }
+    void keys_typed(Clock::time_point now) override { blink_.restart(now); }
+
     // The last picture, without the cursor, for good (the program has ended).
     void show_ended(const machine::Machine& m);
-    // When the cursor next blinks, if it is shown.
-    bool next_change(Clock::time_point now, Clock::time_point& when) const;
-    // The cursor starts a new blink, lit (after a key, say).
-    void restart_blink(Clock::time_point now) { blink_since_ = now; }
 
 private:
-    void compose(const machine::Machine& m, Clock::time_point now);
+    void compose(const machine::Machine& m);
     void hand_over(const machine::TextPlane& text, bool cursor_on);
 
     render::Frame frame_;
@@ -41,10 +42,8 @@ private:
     bool composed_ = false;
     bool painted_ = false;
     std::uint64_t text_gen_ = 0, graphics_gen_ = 0;
-    int cursor_col_ = 0, cursor_row_ = 0;
     bool cursor_on_ = false;
-    bool cursor_visible_ = false;
-    Clock::time_point blink_since_ = Clock::now();
+    CursorBlink blink_;
 };
 
 }  // namespace host::web

@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "host/core/failure.h"
 #include "host/core/report.h"
 
 namespace host::window {
@@ -32,15 +33,18 @@ std::string display_name() {
 }
 
 // The child: one byte (1 usable, 0 not) and the reason, then it ends.
-[[noreturn]] void child(int fd, bool (*start_video)(std::string& why)) {
+[[noreturn]] void child(int fd, void (*start_video)()) {
 #ifdef __linux__
     // A parent ended by a signal meanwhile takes the child with it.
     ::prctl(PR_SET_PDEATHSIG, SIGKILL);
     if (::getppid() == 1) ::_exit(0);
 #endif
-    std::string why;
-    const bool ok = start_video(why);
-    const std::string message = std::string(1, ok ? '\1' : '\0') + why;
+    std::string message = "\1";
+    try {
+        start_video();
+    } catch (const Failure& f) {
+        message = '\0' + f.message;
+    }
     std::size_t done = 0;
     while (done < message.size()) {
         const ssize_t n = ::write(fd, message.data() + done, message.size() - done);
@@ -52,12 +56,12 @@ std::string display_name() {
 
 int lost_display(::Display*) {
     report("the display closed the connection (" + display_name() + "); the run ends");
-    ::_exit(3);
+    ::_exit(exit_status::display_lost);
 }
 
 }  // namespace
 
-ProbeResult probe_display(bool (*start_video)(std::string& why), int deadline_ms) {
+ProbeResult probe_display(void (*start_video)(), int deadline_ms) {
     // SIGINT and SIGTERM end the wait at once (even where the shell that
     // started himando in the background ignores SIGINT for it, as the window
     // itself answers them): held and read from a descriptor meanwhile.
@@ -73,7 +77,7 @@ ProbeResult probe_display(bool (*start_video)(std::string& why), int deadline_ms
         const int e = errno;
         if (signals >= 0) ::close(signals);
         pthread_sigmask(SIG_SETMASK, &old, nullptr);
-        return {Display::none, std::string("cannot ask the display: ") + std::strerror(e)};
+        return {DisplayAnswer::none, std::string("cannot ask the display: ") + std::strerror(e)};
     }
     const pid_t pid = ::fork();
     if (pid < 0) {
@@ -82,7 +86,7 @@ ProbeResult probe_display(bool (*start_video)(std::string& why), int deadline_ms
         ::close(fds[1]);
         ::close(signals);
         pthread_sigmask(SIG_SETMASK, &old, nullptr);
-        return {Display::none, std::string("cannot ask the display: ") + std::strerror(e)};
+        return {DisplayAnswer::none, std::string("cannot ask the display: ") + std::strerror(e)};
     }
     if (pid == 0) {
         ::close(fds[0]);
@@ -125,13 +129,13 @@ ProbeResult probe_display(bool (*start_video)(std::string& why), int deadline_ms
     }
     pthread_sigmask(SIG_SETMASK, &old, nullptr);
 
-    if (stop) return {Display::interrupted, {}, stop};
+    if (stop) return {DisplayAnswer::interrupted, {}, stop};
     if (!ended)
-        return {Display::silent, "the display " + display_name() + " did not answer within " +
-                                     std::to_string(deadline_ms / 1000) + " s"};
-    if (answer.empty()) return {Display::none, "the display check ended without an answer"};
-    if (answer[0] == '\1') return {Display::usable, {}};
-    return {Display::none, answer.substr(1)};
+        return {DisplayAnswer::silent, "the display " + display_name() + " did not answer within " +
+                                           std::to_string(deadline_ms / 1000) + " s"};
+    if (answer.empty()) return {DisplayAnswer::none, "the display check ended without an answer"};
+    if (answer[0] == '\1') return {DisplayAnswer::usable, {}};
+    return {DisplayAnswer::none, answer.substr(1)};
 }
 
 void end_run_when_display_lost() {

@@ -8,7 +8,7 @@
 
 namespace host::window {
 
-enum class Display {
+enum class DisplayAnswer {
     usable,       // a window system answered
     none,         // there is none, or it refused (why says how)
     silent,       // it did not answer within the deadline
@@ -16,13 +16,13 @@ enum class Display {
 };
 
 struct ProbeResult {
-    Display display;
+    DisplayAnswer display;
     std::string why;  // for none and silent
     int signal = 0;   // for interrupted
 };
 
-// start_video: opens SDL's video in this process, false with why on failure.
-ProbeResult probe_display(bool (*start_video)(std::string& why), int deadline_ms);
+// start_video: opens SDL's video in this process, throws Failure when it cannot.
+ProbeResult probe_display(void (*start_video)(), int deadline_ms);
 
 // The deadline himando gives a display, in milliseconds.
 constexpr int display_deadline_ms = 3000;

@@ -11,7 +11,6 @@
 #include <SDL.h>
 
 #include <memory>
-#include <string>
 #include <vector>
 
 #include "render/frame.h"
@@ -28,14 +27,14 @@ public:
     virtual void present(const render::Frame& frame, const std::vector<SDL_Rect>& changed, bool whole, bool flash) = 0;
     // The size of what the window shows, in pixels.
     virtual void output_size(int& w, int& h) = 0;
-    // The device lost what it held (textures); the next present is whole.
+    // The device lost what it held (textures): they are made again, and the
+    // next present is whole. Throws Failure when they cannot be.
     virtual void device_reset() {}
-    // "software" or the renderer's name ("opengl", say).
-    virtual std::string name() const = 0;
 };
 
-std::unique_ptr<Presenter> surface_presenter(SDL_Window* window, bool aspect_4_3, std::string& error);
-std::unique_ptr<Presenter> texture_presenter(SDL_Window* window, bool aspect_4_3, std::string& error);
+// Each throws Failure with SDL's reason when its path cannot be set up.
+std::unique_ptr<Presenter> surface_presenter(SDL_Window* window, bool aspect_4_3);
+std::unique_ptr<Presenter> texture_presenter(SDL_Window* window, bool aspect_4_3);
 
 // The height the 640 pixels wide picture takes: 400, or 480 stretched to 4:3.
 int logical_height(bool aspect_4_3);

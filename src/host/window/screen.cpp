@@ -6,8 +6,8 @@
 #include <cstring>
 
 #include "host/core/report.h"
-
-#include "render/palette.h"
+#include "host/core/wake.h"
+#include "render/cursor.h"
 
 namespace host::window {
 
@@ -67,21 +67,23 @@ Screen::Screen(const ScreenOptions& options) : aspect_4_3_(options.aspect_4_3) {
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     window_ =
         SDL_CreateWindow("himando", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, lw * scale, lh * scale, flags);
-    if (!window_) {
-        error_ = SDL_GetError();
-        return;
-    }
+    if (!window_) throw Failure{SDL_GetError()};
     SDL_SetWindowMinimumSize(window_, lw / 2, lh / 2);
-    if (options.renderer == RendererChoice::gpu) {
-        std::string why;
-        presenter_ = texture_presenter(window_, aspect_4_3_, why);
-        if (!presenter_) report("no GPU renderer (" + why + "); drawing in software");
+    if (options.renderer == Renderer::gpu) {
+        try {
+            presenter_ = texture_presenter(window_, aspect_4_3_);
+        } catch (const Failure& f) {
+            report("no GPU renderer (" + f.message + "); drawing in software");
+        }
     }
-    // Software unless a GPU renderer was asked for: see presenter.h.
-    if (!presenter_) presenter_ = surface_presenter(window_, aspect_4_3_, error_);
-    if (!presenter_) return;
+    try {
+        // Software unless a GPU renderer was asked for: see presenter.h.
+        if (!presenter_) presenter_ = surface_presenter(window_, aspect_4_3_);
+    } catch (...) {
+        SDL_DestroyWindow(window_);
+        throw;
+    }
     if (const char* log = std::getenv("HIMANDO_PRESENT_LOG")) present_log_.open(log, std::ios::app);
-    ok_ = true;
 }
 
 Screen::~Screen() {
@@ -90,7 +92,19 @@ Screen::~Screen() {
 }
 
 void Screen::invalidate(bool textures_lost) {
-    if (textures_lost) presenter_->device_reset();
+    dirty_ = true;
+    if (!textures_lost) return;
+    try {
+        presenter_->device_reset();
+    } catch (const Failure& f) {
+        report("the GPU renderer cannot take the picture again (" + f.message + "); drawing in software");
+        presenter_.reset();  // its renderer goes before the window's surface is asked for
+        use_presenter(surface_presenter(window_, aspect_4_3_));
+    }
+}
+
+void Screen::use_presenter(std::unique_ptr<Presenter> presenter) {
+    presenter_ = std::move(presenter);
     dirty_ = true;
 }
 
@@ -108,17 +122,8 @@ void Screen::note(const std::string& text, Clock::time_point now) {
     note_until_ = now + note_length;
 }
 
-bool Screen::next_change(Clock::time_point now, Clock::time_point& when) const {
-    std::optional<Clock::time_point> next;
-    auto consider = [&](Clock::time_point t) {
-        if (!next || t < *next) next = t;
-    };
-    if (cursor_visible_) consider(next_blink(blink_since_, now));
-    if (flash_until_) consider(*flash_until_);
-    if (note_until_) consider(*note_until_);
-    if (!next) return false;
-    when = *next;
-    return true;
+std::optional<Screen::Clock::time_point> Screen::next_change(Clock::time_point now) const {
+    return earliest(earliest(blink_.next_change(now), flash_until_), note_until_);
 }
 
 namespace {
@@ -159,9 +164,7 @@ void Screen::show(const machine::Machine& m, Clock::time_point now) {
     changed_.clear();
     if (cells.size() == static_cast<std::size_t>(render::FrameComposer::cells)) whole = true;
     const bool moved = text.cursor_col() != cursor_col_ || text.cursor_row() != cursor_row_;
-    if (moved && cursor_col_ != 0) blink_since_ = now;
-    cursor_visible_ = text.cursor_visible();
-    const bool on = cursor_visible_ && cursor_lit(blink_since_, now);
+    const bool on = blink_.follow(text, now);
     const bool cursor_changed = on != cursor_on_ || (on && moved);
     if (!whole && cells.empty() && !cursor_changed) return;
 
@@ -185,7 +188,7 @@ void Screen::show(const machine::Machine& m, Clock::time_point now) {
     cursor_row_ = text.cursor_row();
     cursor_on_ = on;
     if (on && on_screen(cursor_col_, cursor_row_)) {
-        draw_cursor(text, shown_);
+        render::draw_cursor(text, shown_);
         if (!whole) changed_.push_back(cell_rect(cursor_col_, cursor_row_));
     }
     // Input methods put their candidate window by the cursor.

@@ -15,9 +15,11 @@
 #include <string>
 #include <vector>
 
+#include "host/core/cursor_blink.h"
+#include "host/core/display.h"
+#include "host/core/options.h"
 #include "machine/machine.h"
 #include "presenter.h"
-#include "render/cursor.h"
 #include "render/frame.h"
 
 namespace host::window {
@@ -31,18 +33,11 @@ SDL_Rect fit(int out_w, int out_h, int logical_w, int logical_h);
 // room for its title bar) fits in usable_w x usable_h; at least 1.
 int default_scale(int usable_w, int usable_h, int logical_w, int logical_h);
 
-// The cursor is drawn as every host that shows pixels draws it.
-using render::cursor_lit;
-using render::draw_cursor;
-using render::next_blink;
-
-enum class RendererChoice { automatic, software, gpu };
-
 struct ScreenOptions {
     int scale = 0;  // 0: the largest that fits the desktop
     bool fullscreen = false;
     bool aspect_4_3 = false;
-    RendererChoice renderer = RendererChoice::automatic;
+    Renderer renderer = Renderer::automatic;
 };
 
 // The scale the window opens at: asked (0: none) or the largest that fits
@@ -50,30 +45,27 @@ struct ScreenOptions {
 // largest that does, and reduced says so.
 int window_scale(int asked, int usable_w, int usable_h, int logical_w, int logical_h, bool& reduced);
 
-class Screen {
+class Screen : public Display {
 public:
-    using Clock = std::chrono::steady_clock;
-
-    // Opens the window; on failure ok() is false and error() says why.
+    // Opens the window; throws Failure when it cannot.
     explicit Screen(const ScreenOptions& options);
-    ~Screen();
+    ~Screen() override;
     Screen(const Screen&) = delete;
     Screen& operator=(const Screen&) = delete;
-
-    bool ok() const { return ok_; }
-    const std::string& error() const { return error_; }
 
     // Shows what changed since the last time (cells of the planes, the
     // cursor, its blink, a flash, the window itself), only that where the
     // presenting path allows it.
-    void show(const machine::Machine& m, Clock::time_point now);
+    void show(const machine::Machine& m, Clock::time_point now) override;
     // When the picture next changes by itself (the cursor's blink, the end of
     // a flash or of a note in the title), if it will.
-    bool next_change(Clock::time_point now, Clock::time_point& when) const;
-    // The window needs drawing again (exposed, resized, device reset).
+    std::optional<Clock::time_point> next_change(Clock::time_point now) const override;
+    void keys_typed(Clock::time_point now) override { blink_.restart(now); }
+
+    // The window needs drawing again (exposed, resized). textures_lost: the
+    // GPU lost what it held; when it cannot take the frame again the screen
+    // says so and draws in software from then on.
     void invalidate(bool textures_lost = false);
-    // The cursor starts a new blink, lit (after a key, say).
-    void restart_blink(Clock::time_point now) { blink_since_ = now; }
     // The beep shown instead of heard: the margin around the screen flashes.
     void flash(Clock::time_point now);
     // A few seconds of "himando - note" in the window's title.
@@ -84,9 +76,11 @@ public:
     // The composed frame as last shown, without the cursor.
     const render::Frame& frame() const { return composer_.frame(); }
 
+    // Draws through presenter from now on (the software path after a GPU
+    // failure; a test's own).
+    void use_presenter(std::unique_ptr<Presenter> presenter);
+
 private:
-    bool ok_ = false;
-    std::string error_;
     bool aspect_4_3_;
     SDL_Window* window_ = nullptr;
     std::unique_ptr<Presenter> presenter_;
@@ -94,10 +88,9 @@ private:
     render::FrameComposer composer_;
     render::Frame shown_;  // the composed frame with the cursor
     bool dirty_ = true;
-    int cursor_col_ = 0, cursor_row_ = 0;
-    bool cursor_on_ = false;  // shown and lit in the picture on screen
-    Clock::time_point blink_since_ = Clock::now();
-    bool cursor_visible_ = false;
+    int cursor_col_ = 0, cursor_row_ = 0;  // where the picture on screen has it
+    bool cursor_on_ = false;               // shown and lit in the picture on screen
+    CursorBlink blink_;
     std::optional<Clock::time_point> flash_until_;
     bool flash_shown_ = false;
     std::optional<Clock::time_point> note_until_;

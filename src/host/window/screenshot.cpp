@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "host/core/failure.h"
 #include "render/png_file.h"
 
 namespace host::window {
@@ -18,7 +19,7 @@ std::string screenshot_name(std::time_t t) {
     return buf;
 }
 
-std::string save_screenshot(const render::Frame& frame, const std::string& dir, std::time_t t, std::string& error) {
+std::string save_screenshot(const render::Frame& frame, const std::string& dir, std::time_t t) {
     const std::string name = screenshot_name(t);
     const std::string stem = name.substr(0, name.size() - 4);
     for (int n = 1; n < 1000; ++n) {
@@ -28,20 +29,17 @@ std::string save_screenshot(const render::Frame& frame, const std::string& dir, 
         const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
         if (fd < 0) {
             if (errno == EEXIST) continue;
-            error = path + ": " + std::strerror(errno);
-            return {};
+            throw Failure{path + ": " + std::strerror(errno)};
         }
         ::close(fd);
         std::string why;
         if (!render::write_rgb_png(path, render::Frame::width, render::Frame::height, frame.rgb.data(), why)) {
-            error = path + ": " + why;
             ::unlink(path.c_str());
-            return {};
+            throw Failure{path + ": " + why};
         }
         return path;
     }
-    error = "too many screenshots named " + name;
-    return {};
+    throw Failure{"too many screenshots named " + name};
 }
 
 }  // namespace host::window

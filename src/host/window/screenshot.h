@@ -13,7 +13,7 @@ std::string screenshot_name(std::time_t t);
 
 // Saves frame in dir under the name for t, or, when that file exists, with
 // "-2", "-3", ... before ".png"; never overwrites a file. Returns the path
-// written, or an empty string with error set.
-std::string save_screenshot(const render::Frame& frame, const std::string& dir, std::time_t t, std::string& error);
+// written; throws Failure naming it and the reason when it cannot.
+std::string save_screenshot(const render::Frame& frame, const std::string& dir, std::time_t t);
 
 }  // namespace host::window

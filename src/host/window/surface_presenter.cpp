@@ -3,6 +3,7 @@
 // numbers. No GL is loaded, and a change updates only its own rectangles.
 #include <SDL.h>
 
+#include "host/core/failure.h"
 #include "presenter.h"
 #include "screen.h"
 
@@ -54,7 +55,6 @@ public:
     }
 
     void output_size(int& w, int& h) override { SDL_GetWindowSizeInPixels(window_, &w, &h); }
-    std::string name() const override { return "software"; }
 
 private:
     // The 640 x 400 frame in the window's own pixel format.
@@ -110,14 +110,11 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Presenter> surface_presenter(SDL_Window* window, bool aspect_4_3, std::string& error) {
+std::unique_ptr<Presenter> surface_presenter(SDL_Window* window, bool aspect_4_3) {
     // SDL would otherwise put the window surface on a GL texture, bringing up
     // a software GL rasteriser where there is no GPU.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    if (!SDL_GetWindowSurface(window)) {
-        error = SDL_GetError();
-        return nullptr;
-    }
+    if (!SDL_GetWindowSurface(window)) throw Failure{SDL_GetError()};
     return std::make_unique<SurfacePresenter>(window, aspect_4_3);
 }
 

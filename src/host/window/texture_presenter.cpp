@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "host/core/failure.h"
 #include "presenter.h"
 #include "screen.h"
 
@@ -16,10 +17,7 @@ class TexturePresenter final : public Presenter {
 public:
     TexturePresenter(SDL_Renderer* renderer, bool aspect_4_3) : renderer_(renderer), aspect_4_3_(aspect_4_3) {
         SDL_RendererInfo info{};
-        if (SDL_GetRendererInfo(renderer_, &info) == 0) {
-            targets_ = (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0;
-            name_ = info.name;
-        }
+        if (SDL_GetRendererInfo(renderer_, &info) == 0) targets_ = (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0;
     }
     ~TexturePresenter() override {
         if (stretch_) SDL_DestroyTexture(stretch_);
@@ -29,20 +27,17 @@ public:
     TexturePresenter(const TexturePresenter&) = delete;
     TexturePresenter& operator=(const TexturePresenter&) = delete;
 
-    bool create_textures(std::string& error) {
+    // Throws Failure when the renderer cannot make them.
+    void create_textures() {
         if (stretch_) SDL_DestroyTexture(stretch_);
         if (texture_) SDL_DestroyTexture(texture_);
         stretch_ = nullptr;
         stretch_w_ = stretch_h_ = 0;
         texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING,
                                      render::Frame::width, render::Frame::height);
-        if (!texture_) {
-            error = SDL_GetError();
-            return false;
-        }
+        if (!texture_) throw Failure{SDL_GetError()};
         SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
         uploaded_ = false;
-        return true;
     }
 
     void present(const render::Frame& frame, const std::vector<SDL_Rect>& changed, bool whole, bool flash) override {
@@ -70,11 +65,7 @@ public:
     }
 
     void output_size(int& w, int& h) override { SDL_GetRendererOutputSize(renderer_, &w, &h); }
-    void device_reset() override {
-        std::string error;
-        create_textures(error);
-    }
-    std::string name() const override { return name_; }
+    void device_reset() override { create_textures(); }
 
 private:
     void draw_picture(const SDL_Rect& dst) {
@@ -108,7 +99,6 @@ private:
     SDL_Renderer* renderer_;
     bool aspect_4_3_;
     bool targets_ = false;
-    std::string name_ = "gpu";
     SDL_Texture* texture_ = nullptr;
     SDL_Texture* stretch_ = nullptr;  // 4:3: the frame enlarged by whole numbers
     int stretch_w_ = 0, stretch_h_ = 0;
@@ -117,15 +107,12 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Presenter> texture_presenter(SDL_Window* window, bool aspect_4_3, std::string& error) {
+std::unique_ptr<Presenter> texture_presenter(SDL_Window* window, bool aspect_4_3) {
     SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
-    if (!renderer) {
-        error = SDL_GetError();
-        return nullptr;
-    }
+    if (!renderer) throw Failure{SDL_GetError()};
     auto presenter = std::make_unique<TexturePresenter>(renderer, aspect_4_3);
-    if (!presenter->create_textures(error)) return nullptr;
+    presenter->create_textures();  // a failure here destroys the renderer with the presenter
     return presenter;
 }
 

@@ -1,0 +1,39 @@
+// SIGINT and SIGTERM while the window is up: blocked in every thread (SDL's
+// own threads start after this and inherit it) and taken by one thread of
+// ours, which hands each to the event loop as an SDL event.
+#pragma once
+
+#include <SDL.h>
+#include <signal.h>
+
+#include <atomic>
+#include <thread>
+
+namespace host::window {
+
+class SignalWatch {
+public:
+    explicit SignalWatch(Uint32 event_type);
+    ~SignalWatch();
+    SignalWatch(const SignalWatch&) = delete;
+    SignalWatch& operator=(const SignalWatch&) = delete;
+
+    // The last signal taken, 0 for none (an event pushed before SDL's event
+    // queue was up is lost, this is not).
+    int pending() const { return pending_; }
+    // From now on a signal goes to the event loop; before, it ends the
+    // process at once (nothing would take the event).
+    void window_up() { window_up_ = true; }
+    // The event type a signal comes as; its user.code is the signal.
+    Uint32 event_type() const { return event_type_; }
+
+private:
+    Uint32 event_type_;
+    sigset_t old_mask_{};
+    std::atomic<bool> stopping_{false};
+    std::atomic<int> pending_{0};
+    std::atomic<bool> window_up_{false};
+    std::thread thread_;
+};
+
+}  // namespace host::window

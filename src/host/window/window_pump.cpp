@@ -1,0 +1,71 @@
+#include "window_pump.h"
+
+#include <ctime>
+#include <string>
+
+#include "host/core/exit_status.h"
+#include "host/core/report.h"
+#include "screenshot.h"
+
+namespace host::window {
+
+void WindowPump::take_events(machine::Machine& m) {
+    if (const int sig = signals_.pending()) throw machine::HostStop{exit_status::of_signal(sig)};
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) handle(m, e);
+}
+
+void WindowPump::wait_for_events(machine::Machine& m, int timeout_ms) {
+    SDL_Event e;
+    const int got = timeout_ms < 0 ? SDL_WaitEvent(&e) : SDL_WaitEventTimeout(&e, timeout_ms);
+    if (got) handle(m, e);
+}
+
+void WindowPump::handle(machine::Machine& m, const SDL_Event& e) {
+    if (e.type == signals_.event_type()) throw machine::HostStop{exit_status::of_signal(e.user.code)};
+    switch (e.type) {
+    case SDL_QUIT: throw machine::HostStop{exit_status::ok};
+    case SDL_WINDOWEVENT:
+        switch (e.window.event) {
+        case SDL_WINDOWEVENT_CLOSE: throw machine::HostStop{exit_status::ok};
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_RESTORED: screen_.invalidate(); break;
+        default: break;
+        }
+        break;
+    case SDL_RENDER_TARGETS_RESET: screen_.invalidate(); break;
+    case SDL_RENDER_DEVICE_RESET: screen_.invalidate(true); break;
+    case SDL_KEYDOWN: key_down(m, e.key); break;
+    case SDL_TEXTINPUT: hand_keys(m, keys_.text(e.text.text)); break;
+    default: break;
+    }
+}
+
+void WindowPump::key_down(machine::Machine& m, const SDL_KeyboardEvent& k) {
+    if (k.keysym.sym == SDLK_RETURN && (k.keysym.mod & KMOD_ALT)) {
+        if (!k.repeat) screen_.toggle_fullscreen();
+        return;
+    }
+    // F12 too: desktops often take PrintScreen for themselves.
+    if (k.keysym.sym == SDLK_PRINTSCREEN || k.keysym.sym == SDLK_F12) {
+        if (!k.repeat) screenshot();
+        return;
+    }
+    hand_keys(m, keys_.key_down(k.keysym));
+}
+
+void WindowPump::screenshot() {
+    try {
+        const std::string path = save_screenshot(screen_.frame(), "", std::time(nullptr));
+        report("screenshot saved as " + path);
+        screen_.note("saved " + path, now());
+    } catch (const Failure& f) {
+        report("screenshot not saved: " + f.message);
+        screen_.note("screenshot not saved", now());
+    }
+}
+
+}  // namespace host::window

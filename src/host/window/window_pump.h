@@ -1,0 +1,37 @@
+// The window's events at each wait of the program: keys into the machine,
+// the window's own keys (full screen, screenshot), redraws, closing, and the
+// signals that end the run.
+#pragma once
+
+#include <SDL.h>
+
+#include "host/core/display_pump.h"
+#include "screen.h"
+#include "sdl_keys.h"
+#include "signal_watch.h"
+
+namespace host::window {
+
+class WindowPump final : public DisplayPump {
+public:
+    WindowPump(Clock::time_point start, Screen& screen, const SignalWatch& signals)
+        : DisplayPump(start, screen), screen_(screen), signals_(signals) {}
+
+    // Silent, the beep is a flash of the margin around the screen.
+    void show_beep() override { screen_.flash(now()); }
+
+protected:
+    void take_events(machine::Machine& m) override;
+    void wait_for_events(machine::Machine& m, int timeout_ms) override;
+
+private:
+    void handle(machine::Machine& m, const SDL_Event& e);
+    void key_down(machine::Machine& m, const SDL_KeyboardEvent& k);
+    void screenshot();
+
+    Screen& screen_;
+    const SignalWatch& signals_;
+    KeyInput keys_;
+};
+
+}  // namespace host::window
