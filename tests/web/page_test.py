@@ -25,6 +25,7 @@ from selenium.webdriver.common.keys import Keys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import harness  # noqa: E402
+from waiting import wait_until  # noqa: E402
 
 TOP = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 HIMANDO = os.environ.get("HIMANDO", os.path.join(TOP, "build", "himando"))
@@ -51,16 +52,6 @@ UP RET 300 RET snap rejected
 3 snap back
 2
 """
-
-
-def wait_until(cond, what, timeout=20):
-    end = time.monotonic() + timeout
-    while time.monotonic() < end:
-        value = cond()
-        if value:
-            return value
-        time.sleep(0.03)
-    raise AssertionError(f"gave up waiting for {what}")
 
 
 class Page:

@@ -14,13 +14,14 @@ import subprocess
 import sys
 import tempfile
 import threading
-import time
 import unittest
 
 TOOLS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools")
 SERVE_WEB = os.path.join(TOOLS, "serve_web.py")
 sys.path.insert(0, TOOLS)
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import serve_web  # noqa: E402
+from waiting import wait_until  # noqa: E402
 
 INDEX = b"<!doctype html><title>fixture</title>"
 WASM = b"\0asm\1\0\0\0" + bytes(range(256)) * 8
@@ -82,16 +83,6 @@ def exchange(port, raw, timeout=10):
 def request(port, path, method="GET", host=None, headers=()):
     lines = [f"{method} {path} HTTP/1.1", f"Host: {host or f'127.0.0.1:{port}'}", *headers, "Connection: close"]
     return ("\r\n".join(lines) + "\r\n\r\n").encode("latin-1")
-
-
-def wait_until(cond, what, timeout=20):
-    end = time.monotonic() + timeout
-    while time.monotonic() < end:
-        value = cond()
-        if value:
-            return value
-        time.sleep(0.02)
-    raise AssertionError(f"gave up waiting for {what}")
 
 
 def closed_by_server(sock):
