@@ -17,9 +17,10 @@ if [[ "${1:-}" == "--test" ]]; then
   # the manual page is checked by mandoc -Tlint and groff -ww
   packages+=(mandoc groff-base)
 fi
-# the browser build (./run --web); its tests drive headless Chromium through Selenium
+# the browser build (./run --web), its files also brotli-compressed; its tests
+# drive headless Chromium through Selenium
 if [[ "${1:-}" == "--web" || "${1:-}" == "--test" ]]; then
-  packages+=(emscripten)
+  packages+=(emscripten brotli)
 fi
 if [[ "${1:-}" == "--test" ]]; then
   packages+=(chromium chromium-driver python3-selenium)

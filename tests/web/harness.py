@@ -55,6 +55,9 @@ INSTRUMENT = r"""
   };
   window.addEventListener("error", e => t.errors.push(String(e.message || e)));
   window.addEventListener("unhandledrejection", e => t.errors.push("rejection: " + e.reason));
+  // What the server's Content-Security-Policy blocked.
+  window.addEventListener("securitypolicyviolation",
+                          e => t.errors.push(`policy: ${e.effectiveDirective} blocked ${e.blockedURI}`));
   // On window, so it runs after the page's own listener on document.
   window.addEventListener("keydown", e => t.prevented.push([e.code, e.defaultPrevented]));
 })();
@@ -94,14 +97,23 @@ def make_driver(autoplay=False, width=1400, height=1000, downloads=None):
     return driver
 
 
-def network_requests(driver):
-    """The URL of every request the page made since the last call."""
-    urls = []
+def network_log(driver):
+    """What the page asked for since the last call: the URL of every request,
+    and the response headers by URL (names in lower case)."""
+    urls, headers = [], {}
     for entry in driver.get_log("performance"):
         msg = json.loads(entry["message"])["message"]
         if msg.get("method") == "Network.requestWillBeSent":
             urls.append(msg["params"]["request"]["url"])
-    return urls
+        elif msg.get("method") == "Network.responseReceived":
+            response = msg["params"]["response"]
+            headers[response["url"]] = {k.lower(): v for k, v in response["headers"].items()}
+    return urls, headers
+
+
+def console_messages(driver):
+    """The console's messages since the last call (the browser's own among them)."""
+    return [entry["message"] for entry in driver.get_log("browser")]
 
 
 _TO_BASE64 = """

@@ -11,6 +11,7 @@ screen is saved there.
 import glob
 import os
 import re
+import shutil
 import signal
 import subprocess
 import sys
@@ -24,6 +25,7 @@ from selenium.webdriver.common.keys import Keys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import harness  # noqa: E402
+from waiting import wait_until  # noqa: E402
 
 TOP = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 HIMANDO = os.environ.get("HIMANDO", os.path.join(TOP, "build", "himando"))
@@ -50,16 +52,6 @@ UP RET 300 RET snap rejected
 3 snap back
 2
 """
-
-
-def wait_until(cond, what, timeout=20):
-    end = time.monotonic() + timeout
-    while time.monotonic() < end:
-        value = cond()
-        if value:
-            return value
-        time.sleep(0.03)
-    raise AssertionError(f"gave up waiting for {what}")
 
 
 class Page:
@@ -137,7 +129,11 @@ class Session(unittest.TestCase):
             cls.end = {"stats": page.stats(), "probe": page.probe(), "title": page.js("return document.title"),
                        "status": page.js("return document.getElementById('status').textContent")}
             cls.first = harness.first_picture(page.driver)
-            cls.requests = harness.network_requests(page.driver)
+            cls.requests, cls.responses = harness.network_log(page.driver)
+            cls.console = harness.console_messages(page.driver)
+            cls.transfers = {e[0]: e[1:] for e in page.js(
+                "return performance.getEntriesByType('navigation').concat(performance.getEntriesByType('resource'))"
+                ".map(e => [e.name, e.encodedBodySize, e.decodedBodySize])")}
             cls.schedule = page.driver.execute_async_script(
                 "Module.host.renderSchedule().then(arguments[arguments.length - 1])")
         except BaseException:
@@ -266,6 +262,20 @@ class Session(unittest.TestCase):
             if re.match(r"(https?|wss?|ftp):", url):
                 self.assertTrue(url.startswith(base), url)
 
+    def test_the_files_come_compressed_and_the_servers_policy_lets_the_page_run(self):
+        for name in ("index.html", "index.js", "index.wasm"):
+            with self.subTest(name):
+                url = self.server.url + ("" if name == "index.html" else name)
+                path = os.path.join(PAGE, name)
+                encoding, packed = ("br", path + ".br") if os.path.exists(path + ".br") else ("gzip", path + ".gz")
+                # Resource Timing: the body as it came over the wire, and unpacked.
+                self.assertEqual(self.transfers[url], [os.path.getsize(packed), os.path.getsize(path)])
+                self.assertEqual(self.responses[url]["content-encoding"], encoding)
+        policy = self.responses[self.server.url]["content-security-policy"]
+        self.assertIn("default-src 'self'", policy)
+        # A violation is also in the probe's errors, which the tests above find empty.
+        self.assertEqual([m for m in self.console if "Content Security Policy" in m], [])
+
 
 @unittest.skipUnless(harness.chromium_available(), "Chromium and chromedriver are missing (tools/deps.sh --test)")
 class Gesture(unittest.TestCase):
@@ -351,7 +361,10 @@ class Folder(unittest.TestCase):
     """The built folder, and the server of ./run --web."""
 
     def test_the_folder_holds_the_page_and_the_server_stops_on_ctrl_c(self):
-        self.assertEqual(sorted(os.listdir(PAGE)), ["himando.png", "index.html", "index.js", "index.wasm"])
+        # Each file but the icon gzipped beside it, and brotli-compressed where brotli is installed.
+        suffixes = ["", ".gz"] + ([".br"] if shutil.which("brotli") else [])
+        self.assertEqual(sorted(os.listdir(PAGE)), sorted(["himando.png"] + [
+            name + suffix for name in ("index.html", "index.js", "index.wasm") for suffix in suffixes]))
         server = subprocess.Popen([sys.executable, os.path.join(TOP, "tools", "serve_web.py"), PAGE],
                                   stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
         try:
