@@ -1,20 +1,46 @@
 # What `cmake --install` puts where: the program (stripped), its manual page,
-# the replay documentation with the licence texts, a desktop entry and the
-# icon.
+# the replay documentation with the licence texts, a desktop entry, the icon
+# at the hicolor theme's sizes and the AppStream metainfo that software
+# centres read. The Debian package (cmake/package.cmake) takes the same
+# files, except the component "plain": it has its own manual page
+# (compressed) and, for LICENSE, Debian's copyright file.
 include(GNUInstallDirs)
+include(cmake/releases.cmake)
 
 option(HIMANDO_INSTALL_STRIP "cmake --install strips the program, as --strip does" ON)
+# The desktop entry's and the metainfo's name, a reverse domain name.
+set(himando_app_id io.github.himando.himando)
+set(HIMANDO_HOMEPAGE "https://github.com/himando/himando" CACHE STRING "The project's web page, for the metainfo")
+set(HIMANDO_SCREENSHOT_URL "https://raw.githubusercontent.com/himando/himando/main/docs/images/check-screen.png"
+    CACHE STRING "Where software centres fetch the screenshot (docs/images/check-screen.png) from")
 
 configure_file(${CMAKE_SOURCE_DIR}/data/himando.1.in ${generated}/himando.1 @ONLY)
+configure_file(${CMAKE_SOURCE_DIR}/data/${himando_app_id}.metainfo.xml.in ${generated}/${himando_app_id}.metainfo.xml
+               @ONLY)
 
 if(HIMANDO_INSTALL_STRIP)
   # Read by the program's install rule below, as `cmake --install --strip` sets it.
   install(CODE "set(CMAKE_INSTALL_DO_STRIP 1)")
 endif()
 install(TARGETS himando RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(FILES ${generated}/himando.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-install(FILES ${CMAKE_SOURCE_DIR}/docs/replay.md ${CMAKE_SOURCE_DIR}/LICENSE ${CMAKE_SOURCE_DIR}/NOTICE
-        DESTINATION ${CMAKE_INSTALL_DOCDIR})
-install(FILES ${CMAKE_SOURCE_DIR}/data/himando.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-install(FILES ${CMAKE_SOURCE_DIR}/data/himando.png DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/64x64/apps)
+if(HIMANDO_INSTALL_STRIP AND CMAKE_STRIP)
+  # and without the sections no one reads (the compiler's name, notes), as Debian's dh_strip leaves it
+  install(CODE "execute_process(COMMAND ${CMAKE_STRIP} --remove-section=.comment --remove-section=.note
+                                        \$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/himando
+                                COMMAND_ERROR_IS_FATAL ANY)")
+endif()
+install(FILES ${CMAKE_SOURCE_DIR}/docs/replay.md ${CMAKE_SOURCE_DIR}/NOTICE DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES ${CMAKE_SOURCE_DIR}/data/${himando_app_id}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${generated}/${himando_app_id}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+file(GLOB icons RELATIVE ${CMAKE_SOURCE_DIR}/data/icons CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/data/icons/*.png)
+foreach(icon IN LISTS icons)
+  get_filename_component(size ${icon} NAME_WE)
+  install(FILES ${CMAKE_SOURCE_DIR}/data/icons/${icon} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}/apps
+          RENAME himando.png)
+endforeach()
 install(FILES ${CMAKE_SOURCE_DIR}/data/himando.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+
+# A plain install's manual page and licence text, as they stand; the package
+# leaves this component out.
+install(FILES ${generated}/himando.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT plain)
+install(FILES ${CMAKE_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT plain)

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages himando needs to build, run and test, when
 # any are missing: with apt-get as root, through sudo otherwise.
-#   deps.sh [--test | --web]
+#   deps.sh [--test | --web | --package]
 set -euo pipefail
 
 # what the program itself needs to build (./run)
@@ -16,6 +16,14 @@ if [[ "${1:-}" == "--test" ]]; then
   packages+=(tmux xvfb xauth xdotool imagemagick python3 clang-format)
   # the manual page is checked by mandoc -Tlint and groff -ww
   packages+=(mandoc groff-base)
+  # the Debian package is checked by lintian, its metadata by appstream's and
+  # desktop-file-utils' validators, the unpacked manual page read by man, the
+  # icons compared with the SVG's rendering
+  packages+=(lintian appstream desktop-file-utils man-db librsvg2-bin)
+fi
+# the Debian package (tools/package.sh): dpkg-buildflags, dpkg-shlibdeps
+if [[ "${1:-}" == "--package" || "${1:-}" == "--test" ]]; then
+  packages+=(dpkg-dev)
 fi
 # the browser build (./run --web), its files also brotli-compressed; its tests
 # drive headless Chromium through Selenium

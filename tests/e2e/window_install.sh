@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# `cmake --install` puts the program, its manual page, the desktop entry and
-# the icon in the usual places under the prefix, and they work from there.
+# `cmake --install` puts the program, its manual page, the desktop entry, its
+# metainfo and the icons in the usual places under the prefix, and they work
+# from there.
 set -uo pipefail
 fail() {
     echo "FAIL: $*" >&2
@@ -11,10 +12,14 @@ prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT
 
 cmake --install "$build" --prefix "$prefix" >/dev/null || fail "cmake --install failed"
-for f in bin/himando share/man/man1/himando.1 share/applications/himando.desktop \
-    share/icons/hicolor/64x64/apps/himando.png share/icons/hicolor/scalable/apps/himando.svg \
+for f in bin/himando share/man/man1/himando.1 share/applications/io.github.himando.himando.desktop \
+    share/metainfo/io.github.himando.himando.metainfo.xml share/icons/hicolor/scalable/apps/himando.svg \
     share/doc/himando/replay.md share/doc/himando/LICENSE share/doc/himando/NOTICE; do
     [[ -f $prefix/$f ]] || fail "$f is not installed"
+done
+# The Debian package's own files stay out of a plain install.
+for f in share/man/man1/himando.1.gz share/doc/himando/copyright share/doc/himando/changelog.gz; do
+    [[ -e $prefix/$f ]] && fail "$f is installed"
 done
 [[ -x $prefix/bin/himando ]] || fail "bin/himando is not executable"
 # The installed program is stripped: no symbol table, no debugging sections.
@@ -31,12 +36,15 @@ grep -q "^\.TH HIMANDO 1 \"[0-9-]*\" \"$version\"" "$prefix/share/man/man1/himan
     fail "the manual page does not name $version"
 
 # The desktop entry starts the installed program in its window, with the icon.
-desktop=$prefix/share/applications/himando.desktop
+desktop=$prefix/share/applications/io.github.himando.himando.desktop
 grep -qx 'Exec=himando --window' "$desktop" || fail "the desktop entry does not start the window"
 grep -qx 'Icon=himando' "$desktop" || fail "the desktop entry names no icon"
 grep -qx 'Type=Application' "$desktop" || fail "the desktop entry is no application"
-identify -format '%wx%h' "$prefix/share/icons/hicolor/64x64/apps/himando.png" 2>/dev/null | grep -qx 64x64 ||
-    fail "the 64x64 icon is not a 64x64 image"
+# The icon at each of the hicolor theme's usual sizes, each in its own size.
+for size in 16 22 24 32 48 64 128 256; do
+    identify -format '%wx%h' "$prefix/share/icons/hicolor/${size}x$size/apps/himando.png" 2>/dev/null |
+        grep -qx "${size}x$size" || fail "the ${size}x$size icon is not a ${size}x$size image"
+done
 
 # The manual page formats without a warning and covers the options and the
 # replay script.
