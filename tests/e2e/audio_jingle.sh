@@ -9,13 +9,18 @@
 set -uo pipefail
 source "$HIMANDO_SOURCE/tests/e2e/window_lib.bash"
 
+replay 'snap menu'
+start_xvfb
+
 # The device is opened afresh for each sequence of tones, and the disk driver
 # starts its file again each time: it writes into a pipe that one reader
-# keeps open and copies out.
+# copies out, and that the test holds open for writing meanwhile (opened
+# after the X server started, which must not hold it), so that the reader
+# sees its end only when the test lets go of it, having copied everything.
 mkfifo "$work/audio.raw"
-exec 3<>"$work/audio.raw"
-cat <&3 >"$work/speaker.raw" &
+cat "$work/audio.raw" >"$work/speaker.raw" &
 reader_pid=$!
+exec 3>"$work/audio.raw"
 
 audio_threads() {
     local comm found=
@@ -25,12 +30,10 @@ audio_threads() {
     echo "$found"
 }
 
-replay 'snap menu'
-start_xvfb
 start_himando --window --scale 1
 await_frame menu
 # The jingle has ended; a moment later the device rests.
-for _ in $(seq 40); do
+for _ in $(seq 400); do
     [[ -z $(audio_threads) ]] && break
     sleep 0.05
 done
@@ -40,9 +43,13 @@ xdotool key 1 Return 1 0 0 Return 1 5 0 Return 3 2
 wait_himando
 [[ $status -eq 0 ]] || die "himando ended with status $status; stderr: $(cat "$work/stderr")"
 grep -q . "$work/stderr" && die "unexpected words on standard error: $(cat "$work/stderr")"
-sleep 0.3
-kill "$reader_pid"
 exec 3>&-
+for _ in $(seq 600); do
+    kill -0 "$reader_pid" 2>/dev/null || break
+    sleep 0.05
+done
+kill -0 "$reader_pid" 2>/dev/null && die "the recording's reader never saw the end of the pipe"
+wait "$reader_pid"
 
 rising= falling=
 for ((f = 1000; f < 10000; f += 400)); do rising+="$f:60,"; done
