@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
 
 #include "host/core/report.h"
@@ -83,7 +82,6 @@ Screen::Screen(const ScreenOptions& options) : aspect_4_3_(options.aspect_4_3) {
         SDL_DestroyWindow(window_);
         throw;
     }
-    if (const char* log = std::getenv("HIMANDO_PRESENT_LOG")) present_log_.open(log, std::ios::app);
 }
 
 Screen::~Screen() {
@@ -202,12 +200,7 @@ void Screen::show(const machine::Machine& m, Clock::time_point now) {
     presenter_->present(shown_, changed_, whole || flashing, flashing);
     flash_shown_ = flashing;
     dirty_ = false;
-    if (present_log_.is_open()) {
-        const auto t = std::chrono::system_clock::now().time_since_epoch();
-        present_log_ << std::chrono::duration_cast<std::chrono::microseconds>(t).count() << ' '
-                     << (whole ? "whole" : "cells") << ' ' << changed_.size() << (flashing ? " flash" : "")
-                     << std::endl;
-    }
+    record_.presented(shown_, whole, changed_.size(), flashing);
 }
 
 }  // namespace host::window
