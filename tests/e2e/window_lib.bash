@@ -45,6 +45,11 @@ start_xvfb() {
 # and so unnamed in it) keep allocations until exit; the unit tests check our
 # own code for leaks.
 start_himando() {
+    if [[ -n ${HIMANDO_FRAME_DIR:-} ]]; then
+        rm -rf "$HIMANDO_FRAME_DIR"
+        mkdir -p "$HIMANDO_FRAME_DIR"
+        frames_seen=0
+    fi
     (cd "$work" && exec env SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/audio.raw" \
         ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
         "$HIMANDO" "$@" ${HIMANDO_RENDERER:+--renderer "$HIMANDO_RENDERER"} >"$work/stdout" 2>"$work/stderr") &
@@ -78,6 +83,26 @@ await_frame() {
     local name=$1 scale=${2:-1} limit=${3:-15}
     python3 "$e2e/window_frames.py" await "$wid" "$work/replay/$name.png" "$work/replay/$name.json" "$scale" \
         "$limit" "$work/$name.shot.png" $himando_pid || die "the window did not show the replay's '$name' frame"
+}
+
+# The pictures the window sends, each written as a file: a screen that
+# stands too short a time to be caught on a screenshot (the farewell box
+# while its jingle plays) is looked for among them. Export before
+# start_himando.
+record_frames() {
+    export HIMANDO_FRAME_DIR=$work/frames
+}
+frames_seen=0
+
+# Waits until a picture the window sent, after the one the last call found,
+# shows the replay's frame NAME (the cursor's cell left out when the frame
+# has the cursor); gives up once himando has ended, or after SECONDS.
+await_sent() {
+    local name=$1 limit=${2:-60} found
+    found=$(python3 "$e2e/window_frames.py" sent "$HIMANDO_FRAME_DIR" "$work/replay/$name.png" \
+        "$work/replay/$name.json" "$frames_seen" "$limit" $himando_pid) ||
+        die "the window sent no picture of the replay's '$name' frame"
+    frames_seen=$found
 }
 
 # Waits for the screenshot a key saved in $work and the stderr line naming
