@@ -39,7 +39,7 @@ for _ in $(seq 400); do
 done
 [[ -z $(audio_threads) ]] || die "at the menu, audio threads are still there:$(audio_threads)"
 # Item 1, height 100 (rejected: the error beep), height 150, leave, item 2.
-xdotool key 1 Return 1 0 0 Return 1 5 0 Return 3 2
+xdo key 1 Return 1 0 0 Return 1 5 0 Return 3 2
 wait_himando
 [[ $status -eq 0 ]] || die "himando ended with status $status; stderr: $(cat "$work/stderr")"
 grep -q . "$work/stderr" && die "unexpected words on standard error: $(cat "$work/stderr")"
@@ -61,12 +61,10 @@ python3 "$e2e/audio_tones.py" "$work/speaker.raw" 48000 "${rising%,}" "500:50,0:
 (cd "$work" && exec env SDL_AUDIODRIVER=no-such-driver ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
     "$HIMANDO" --window --scale 1 >"$work/stdout" 2>"$work/stderr") &
 himando_pid=$!
-wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^himando$' | head -1)
-[[ -n $wid ]] || die "no window without an audio device; stderr: $(cat "$work/stderr")"
-xdotool windowfocus --sync "$wid"
+await_window || die "no window without an audio device; stderr: $(cat "$work/stderr")"
 await_frame menu
 [[ -z $(audio_threads) ]] || die "running silent, audio threads are there:$(audio_threads)"
-xdotool key 2
+xdo key 2
 wait_himando
 [[ $status -eq 0 ]] || die "without an audio device himando ended with status $status"
 [[ $(cat "$work/stderr") =~ ^himando:\ no\ audio\ device\ \(.+\)\;\ running\ silent$ ]] ||

@@ -57,13 +57,12 @@ start_xvfb
 replay 'snap menu'
 (cd "$work" && exec env SDL_AUDIODRIVER=dummy ASAN_OPTIONS="$no_leak_check" "$HIMANDO" --scale 1 2>&-) &
 himando_pid=$!
-wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^himando$' | head -1)
-[[ -n $wid ]] || die "closed standard error: no window"
+await_window || die "closed standard error: no window"
 await_frame menu  # after the title's jingle
-xdotool key --window "$wid" Print
-for _ in $(seq 100); do compgen -G "$work/himando-*.png" >/dev/null && break; sleep 0.05; done
+xdo key --window "$wid" Print
+for _ in $(seq 400); do compgen -G "$work/himando-*.png" >/dev/null && break; sleep 0.05; done
 compgen -G "$work/himando-*.png" >/dev/null || die "closed standard error: no screenshot saved"
-xdotool key --window "$wid" 2
+xdo key --window "$wid" 2
 wait_himando
 [[ $status -eq 0 ]] || die "closed standard error: status $status after PrintScreen and item 2"
 echo "ok: closed standard error: screenshot saved, the run ended normally"

@@ -20,7 +20,7 @@ kill -STOP "$himando_pid"
 python3 "$e2e/x_keys.py" 20000 x || die "cannot type the keys"
 kill -CONT "$himando_pid"
 for _ in $(seq 60); do
-    xdotool key 2
+    xdo key 2
     for _ in $(seq 20); do
         kill -0 "$himando_pid" 2>/dev/null || break 2
         sleep 0.05

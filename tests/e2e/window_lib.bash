@@ -11,7 +11,7 @@ window_cleanup() {
     [[ -n $himando_pid ]] && kill "$himando_pid" 2>/dev/null
     [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null
     wait 2>/dev/null
-    rm -rf "$work"
+    [[ -n ${KEEP_WORK:-} ]] && echo "work: $work" >&2 || rm -rf "$work"
 }
 trap window_cleanup EXIT
 
@@ -36,6 +36,19 @@ start_xvfb() {
     export DISPLAY=:$(head -1 "$work/display")
 }
 
+# xdotool, tried again when the X server turned its connection away (Xvfb
+# does so now and then while connections come and go; xdotool did nothing
+# then); any other failure is the command's.
+xdo() {
+    local attempt
+    for attempt in 1 2 3; do
+        xdotool "$@" 2>"$work/xdo.err" && return 0
+        grep -q "Can't open display" "$work/xdo.err" || break
+    done
+    cat "$work/xdo.err" >&2
+    return 1
+}
+
 # Starts himando with the given arguments in the background, sound going into
 # $work/audio.raw, and waits for its window: sets himando_pid and wid. With
 # HIMANDO_RENDERER set, the window draws through that renderer (the tests run
@@ -54,9 +67,23 @@ start_himando() {
         ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
         "$HIMANDO" "$@" ${HIMANDO_RENDERER:+--renderer "$HIMANDO_RENDERER"} >"$work/stdout" 2>"$work/stderr") &
     himando_pid=$!
-    wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^himando$' | head -1)
-    [[ -n $wid ]] || die "no window named himando appeared; stderr: $(cat "$work/stderr")"
-    xdotool windowfocus --sync "$wid" || die "cannot focus the window"
+    await_window || die "no window named himando appeared; stderr: $(cat "$work/stderr")"
+}
+
+# Waits for himando's window to show and takes the keyboard's focus to it;
+# sets wid. A search that meets a window going away (SDL makes its window
+# again for the GPU renderer) fails with an X error, and is made again. (One
+# search waits on one connection: an X server that many connections come to
+# and go from at once turns one away now and then, himando's too.)
+await_window() {
+    local tries
+    for ((tries = 0; tries < 10; tries++)); do
+        wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^himando$' 2>/dev/null | head -1)
+        [[ -n $wid ]] && timeout 10 xdotool windowfocus --sync "$wid" 2>/dev/null && return 0
+        kill -0 "$himando_pid" 2>/dev/null || break
+    done
+    wid=
+    return 1
 }
 
 # Waits for himando to end; sets status.

@@ -27,19 +27,19 @@ await_sent menu
 await_frame menu
 echo "the window showed the title box, then the menu"
 
-xdotool key 1 Return 1 7 0 Return Down Return 6 5 Return
+xdo key 1 Return 1 7 0 Return Down Return 6 5 Return
 await_frame check
 # PrintScreen saves the screen as shown, without the cursor, in the
 # current directory, and says so.
-xdotool key Print
+xdo key Print
 await_screenshot 400
 [[ -n $shot ]] || die "PrintScreen saved no himando-*.png; stderr: $(cat "$work/stderr")"
 [[ $shot =~ ^himando-[0-9]{8}-[0-9]{6}\.png$ ]] || die "the screenshot is named $shot"
 differ=$(compare -metric AE "$work/$shot" "$work/replay/check.png" null: 2>&1)
 [[ $differ == 0 ]] || die "the screenshot differs from the replay's check frame in $differ pixels"
-xdotool key 3
+xdo key 3
 await_frame menu_again
-xdotool key 2
+xdo key 2
 await_sent farewell
 wait_himando
 [[ $status -eq 0 ]] || die "himando ended with status $status after the farewell; stderr: $(cat "$work/stderr")"

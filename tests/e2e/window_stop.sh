@@ -24,7 +24,7 @@ expect_end "closed during the title" 0
 
 start_himando --window --scale 1
 await_frame menu
-xdotool key 1 Return 9 9 Return
+xdo key 1 Return 9 9 Return
 python3 "$e2e/window_close.py" "$wid" || die "cannot ask the window to close"
 expect_end "closed during the error beep" 0
 
@@ -57,5 +57,5 @@ gone_case() {
 }
 gone_case "the window destroyed by another program" "the window was destroyed by another program" \
     python3 "$e2e/window_close.py" "$wid" destroy
-gone_case "its connection killed by another program" "the display closed the connection" xdotool windowkill "$wid"
+gone_case "its connection killed by another program" "the display closed the connection" xdo windowkill "$wid"
 echo "PASS"

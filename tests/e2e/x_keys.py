@@ -22,7 +22,8 @@ def main(argv):
     x11.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
     x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
     xtst.XTestFakeKeyEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
-    display = x11.XOpenDisplay(None)
+    # Xvfb turns a connection away now and then while others come and go.
+    display = next((d for d in (x11.XOpenDisplay(None) for _ in range(3)) if d), None)
     if not display:
         print("cannot open the display", file=sys.stderr)
         return 1
