@@ -43,19 +43,22 @@ python3 "$e2e/window_close.py" "$wid" || die "cannot ask the window to close"
 expect_end "closed at the menu, muted" 0
 [[ -e $work/audio.raw ]] && die "--mute still opened the audio device"
 
+# How another program ends it: destroys the window, or kills the window's
+# client (its connection to the X server).
 gone_case() {
-    local what=$1 pattern=$2
-    shift 2
+    local how=$1 what=$2 pattern=$3
     start_himando --window --scale 1 --mute
     await_frame menu
-    "$@" || die "$what: cannot do it"
+    case $how in
+    destroy) python3 "$e2e/window_close.py" "$wid" destroy ;;
+    kill) xdo windowkill "$wid" ;;
+    esac || die "$what: cannot do it; himando's stderr: $(cat "$work/stderr")"
     wait_himando
     [[ $status -eq 3 ]] || die "$what: status $status, not 3; stderr: $(cat "$work/stderr")"
     [[ $(cat "$work/stderr") =~ ^himando:\ $pattern\ \(DISPLAY=:[0-9]+\)\;\ the\ run\ ends$ ]] ||
         die "$what: standard error says: $(cat "$work/stderr")"
     echo "$what: status 3, $(cat "$work/stderr")"
 }
-gone_case "the window destroyed by another program" "the window was destroyed by another program" \
-    python3 "$e2e/window_close.py" "$wid" destroy
-gone_case "its connection killed by another program" "the display closed the connection" xdo windowkill "$wid"
+gone_case destroy "the window destroyed by another program" "the window was destroyed by another program"
+gone_case kill "its connection killed by another program" "the display closed the connection"
 echo "PASS"
