@@ -57,7 +57,7 @@ start_xvfb
 replay 'snap menu'
 (cd "$work" && exec env SDL_AUDIODRIVER=dummy ASAN_OPTIONS="$no_leak_check" "$HIMANDO" --scale 1 2>&-) &
 himando_pid=$!
-await_window || die "closed standard error: no window"
+await_window || { kill -0 "$himando_pid" 2>/dev/null || wait "$himando_pid"; die "closed standard error: no window (status $?)"; }
 await_frame menu  # after the title's jingle
 xdo key --window "$wid" Print
 for _ in $(seq 400); do compgen -G "$work/himando-*.png" >/dev/null && break; sleep 0.05; done

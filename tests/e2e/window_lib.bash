@@ -76,8 +76,8 @@ start_himando() {
 # search waits on one connection: an X server that many connections come to
 # and go from at once turns one away now and then, himando's too.)
 await_window() {
-    local tries
-    for ((tries = 0; tries < 10; tries++)); do
+    local deadline=$((SECONDS + 30))
+    while ((SECONDS < deadline)); do
         wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^himando$' 2>/dev/null | head -1)
         [[ -n $wid ]] && timeout 10 xdotool windowfocus --sync "$wid" 2>/dev/null && return 0
         kill -0 "$himando_pid" 2>/dev/null || break
