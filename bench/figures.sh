@@ -49,13 +49,9 @@ cleanup() {
 }
 trap cleanup EXIT
 
-Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 200); do
-    [[ -s $work/display ]] && break
-    sleep 0.05
-done
-export DISPLAY=:$(head -1 "$work/display")
+# shellcheck source=bench/xvfb.bash
+source "$top/bench/xvfb.bash"
+start_xvfb
 
 ticks=$(getconf CLK_TCK)
 printf 'set -g default-terminal tmux-256color\nset -g status off\nset -g escape-time 0\n' >"$work/tmux.conf"

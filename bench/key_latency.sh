@@ -2,7 +2,7 @@
 # Key -> screen: himando's window (both renderers) and terminal, each against
 # a trivial program measured the same way in the same run. Prints markdown
 # rows (the README's "Figures"):
-#   bench/key_latency.sh [BUILD_DIR] [KEYS]     (default: build, 40 keys)
+#   bench/key_latency.sh [BUILD_DIR] [KEYS]     (default: build, 100 keys)
 #
 # The keys come from one process that stays for the whole run, and the
 # answer is seen by that same process, so nothing is started inside a timed
@@ -18,13 +18,16 @@
 #   changes one cell), each on a pseudo-terminal of bench/pty_key_latency,
 #   which writes the key's bytes: from just before the write to the last byte
 #   of the answer read.
-# Down and Up in turn, at the menu, one key for each of a pair in turn.
+# Down and Up in turn, at the menu, one key for each of a pair in turn: the
+# ratio of himando's median to its reference's is the figure. On a shared
+# machine many keys meet a busy core (with 40 keys the medians moved by half
+# from run to run), hence 100.
 # KEY_LATENCY_SAMPLES=FILE keeps each key's times ("LABEL FIRST_US
 # COMPLETE_US CHANGED", bench/key_rounds.h).
 set -uo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$top/build}" 2>/dev/null && pwd || echo "${1:-$top/build}")
-keys=${2:-40}
+keys=${2:-100}
 himando=$build/himando
 for program in himando bench/reference_window bench/reference_terminal bench/x_key_latency bench/pty_key_latency; do
     [[ -x $build/$program ]] || {
@@ -50,13 +53,9 @@ cleanup() {
 }
 trap cleanup EXIT
 
-Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 200); do
-    [[ -s $work/display ]] && break
-    sleep 0.05
-done
-export DISPLAY=:$(head -1 "$work/display")
+# shellcheck source=bench/xvfb.bash
+source "$top/bench/xvfb.bash"
+start_xvfb
 
 # Starts a window at X,Y and adds "LABEL=WINDOW_ID" to the injector's targets.
 targets=()

@@ -39,24 +39,40 @@ struct Rounds {
 struct Seen {
     double first = -1, last = -1;
     bool changed = false;
+    void arrived(double t) {
+        if (first < 0) first = t;
+        last = t;
+    }
 };
 
-// Takes "--keys N" off the front of the arguments; the rest are one or two
-// "LABEL=WHAT" (a program and its reference: more would leave each a key
-// less often than its cursor blinks). False on a malformed command line.
-inline bool parse(int argc, char** argv, Rounds& rounds, std::vector<std::pair<std::string, std::string>>& targets) {
+// A command line: "--keys N", then one or two "LABEL=WHAT" (a program and
+// its reference: more would leave each a key less often than its cursor
+// blinks).
+struct Command {
+    Rounds rounds;
+    std::vector<std::string> labels, whats;
+};
+
+// False, having shown the usage, on a malformed command line.
+inline bool parse(int argc, char** argv, const char* usage, Command& command) {
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--keys" && i + 1 < argc) {
-            rounds.keys = std::atoi(argv[++i]);
-            if (rounds.keys <= 0) return false;
+            command.rounds.keys = std::atoi(argv[++i]);
+            if (command.rounds.keys <= 0) break;
             continue;
         }
         const auto eq = a.find('=');
-        if (eq == std::string::npos || eq == 0 || a.find(' ') < eq) return false;
-        targets.emplace_back(a.substr(0, eq), a.substr(eq + 1));
+        if (eq == std::string::npos || eq == 0 || a.find(' ') < eq) {
+            command.labels.clear();
+            break;
+        }
+        command.labels.push_back(a.substr(0, eq));
+        command.whats.push_back(a.substr(eq + 1));
     }
-    return !targets.empty() && targets.size() <= 2;
+    if (command.rounds.keys > 0 && !command.labels.empty() && command.labels.size() <= 2) return true;
+    std::fprintf(stderr, "usage: %s\n", usage);
+    return false;
 }
 
 // Runs the rounds. Injector: focus(i) readies program i for a key;

@@ -95,9 +95,7 @@ public:
     bench::Seen answer(std::size_t i, double, double until) {
         bench::Seen seen;
         gather(until, [&](std::size_t j, double t) {
-            if (j != i) return;
-            if (seen.first < 0) seen.first = t;
-            seen.last = t;
+            if (j == i) seen.arrived(t);
         });
         seen.changed = seen.first >= 0;
         return seen;
@@ -143,20 +141,13 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
-    bench::Rounds rounds;
-    std::vector<std::pair<std::string, std::string>> targets;
-    if (!bench::parse(argc, argv, rounds, targets)) {
-        std::fprintf(stderr, "usage: pty_key_latency [--keys N] LABEL=COMMAND [LABEL=COMMAND]\n");
-        return 2;
-    }
+    bench::Command command;
+    if (!bench::parse(argc, argv, "pty_key_latency [--keys N] LABEL=COMMAND [LABEL=COMMAND]", command)) return 2;
     std::vector<Program> programs;
-    std::vector<std::string> labels;
-    for (const auto& [label, command] : targets) {
-        programs.push_back(start(label, command));
-        labels.push_back(label);
-    }
+    for (std::size_t i = 0; i < command.labels.size(); ++i)
+        programs.push_back(start(command.labels[i], command.whats[i]));
     PtyInjector injector(std::move(programs));
     injector.settle();
-    bench::run(rounds, injector, labels);
+    bench::run(command.rounds, injector, command.labels);
     return 0;
 }

@@ -60,9 +60,7 @@ public:
     bench::Seen answer(std::size_t i, double, double until) {
         bench::Seen seen;
         gather(until, [&](std::size_t j, double t) {
-            if (j != i) return;
-            if (seen.first < 0) seen.first = t;
-            seen.last = t;
+            if (j == i) seen.arrived(t);
         });
         if (seen.first < 0) return seen;
         std::vector<char> now = picture(i);
@@ -126,12 +124,8 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
-    bench::Rounds rounds;
-    std::vector<std::pair<std::string, std::string>> targets;
-    if (!bench::parse(argc, argv, rounds, targets)) {
-        std::fprintf(stderr, "usage: x_key_latency [--keys N] LABEL=WINDOW_ID [LABEL=WINDOW_ID]\n");
-        return 2;
-    }
+    bench::Command command;
+    if (!bench::parse(argc, argv, "x_key_latency [--keys N] LABEL=WINDOW_ID [LABEL=WINDOW_ID]", command)) return 2;
     Display* display = XOpenDisplay(nullptr);
     if (!display) {
         std::fprintf(stderr, "x_key_latency: cannot open the display\n");
@@ -148,13 +142,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::vector<Window> windows;
-    std::vector<std::string> labels;
-    for (const auto& [label, id] : targets) {
-        labels.push_back(label);
-        windows.push_back(static_cast<Window>(std::strtoul(id.c_str(), nullptr, 0)));
-    }
+    for (const std::string& id : command.whats) windows.push_back(std::strtoul(id.c_str(), nullptr, 0));
     XInjector injector(display, windows, damage_event);
-    bench::run(rounds, injector, labels);
+    bench::run(command.rounds, injector, command.labels);
     XCloseDisplay(display);
     return 0;
 }
