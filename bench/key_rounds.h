@@ -30,7 +30,7 @@ inline double now_us() {
 }
 
 struct Rounds {
-    int keys = 40;               // counted keys for each program
+    int keys = 100;              // counted keys for each program
     double interval_us = 200e3;  // key to key
     double answer_us = 150e3;    // how long an answer may take
 };
@@ -91,7 +91,7 @@ void run(const Rounds& rounds, Injector& inj, const std::vector<std::string>& la
             if (k == 0 && i == 0) stray.assign(count, 0);  // from before the keys began
             inj.drain(next, stray);
             const double t0 = now_us();
-            inj.key(i, k % 2 != 0);
+            inj.key(i, (k + 1) % 2 == 0);  // Down first
             const Seen seen = inj.answer(i, t0, t0 + rounds.answer_us);
             next = t0 + rounds.interval_us;
             if (k < 0) continue;
