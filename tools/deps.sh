@@ -12,6 +12,8 @@ packages=(
 if [[ "${1:-}" == "--test" ]]; then
   # the unit tests and benchmarks, and the second build by clang (with its fuzzer)
   packages+=(libgtest-dev libgmock-dev libbenchmark-dev clang)
+  # the key -> screen benchmark's injector: keys by XTest, changes by XDamage
+  packages+=(libxtst-dev libxdamage-dev)
   # the end-to-end tests drive the window under Xvfb and the terminal in tmux
   packages+=(tmux xvfb xauth xdotool imagemagick python3 clang-format)
   # the manual page is checked by mandoc -Tlint and groff -ww
