@@ -46,18 +46,18 @@ std::optional<std::uint16_t> for_char(char c) {
 
 std::vector<std::uint16_t> for_text(std::string_view utf8) {
     std::vector<std::uint16_t> out;
-    std::size_t i = 0;
-    while (i < utf8.size()) {
-        const auto first = static_cast<unsigned char>(utf8[i]);
-        const std::size_t len = first < 0x80 ? 1 : first >= 0xF0 ? 4 : first >= 0xE0 ? 3 : first >= 0xC0 ? 2 : 1;
-        const std::string_view ch = utf8.substr(i, len);
-        i += len;
-        if (first < 0x80) {
-            if (const auto k = for_char(static_cast<char>(first))) out.push_back(*k);
+    for (std::size_t i = 0; i < utf8.size();) {
+        const Utf8Char c = read_utf8(utf8, i);
+        if (c.length == 0) {
+            ++i;  // a byte that is no UTF-8 types nothing
             continue;
         }
-        // One character at a time: a trail byte may look like ASCII.
-        for (const char b : utf8_to_sjis(ch)) out.push_back(value(0, static_cast<std::uint8_t>(b)));
+        i += c.length;
+        if (c.cp < 0x80) {
+            if (const auto k = for_char(static_cast<char>(c.cp))) out.push_back(*k);
+        } else if (const auto sjis = codepoint_to_sjis(c.cp)) {
+            for (const char b : *sjis) out.push_back(value(0, static_cast<std::uint8_t>(b)));
+        }
     }
     return out;
 }

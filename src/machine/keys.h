@@ -46,7 +46,7 @@ std::optional<std::uint16_t> for_char(char c);
 // Text as the keys that type it: ASCII through the PC-98 layout (as
 // for_char), any other character as its Shift JIS bytes, one key value each
 // with key code 0, as an input method hands them over. Characters with
-// neither are dropped.
+// neither, and bytes that are no UTF-8, are dropped.
 std::vector<std::uint16_t> for_text(std::string_view utf8);
 
 // RET BS TAB ESC SPACE UP DOWN LEFT RIGHT HELP KP0-KP9 F1-F10 INS DEL HOME

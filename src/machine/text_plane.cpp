@@ -1,5 +1,7 @@
 #include "text_plane.h"
 
+#include "cp932.h"
+
 namespace machine {
 
 void TextPlane::reset() {

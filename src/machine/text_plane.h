@@ -30,9 +30,6 @@ struct Rect {
     int left, top, right, bottom;
 };
 
-inline bool is_sjis_lead(std::uint8_t b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
-inline bool is_sjis_trail(std::uint8_t b) { return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC); }
-
 namespace attr_bits {
 constexpr std::uint16_t colour = 0x000F;
 constexpr std::uint16_t blink = 0x0100;

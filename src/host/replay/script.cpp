@@ -5,6 +5,7 @@
 
 #include "host/core/printable.h"
 #include "machine/keys.h"
+#include "machine/utf8.h"
 
 namespace host::replay {
 
@@ -67,16 +68,18 @@ public:
 
 private:
     char peek() const { return (*text_)[pos_]; }
-    // Columns count characters: the continuation bytes of UTF-8 take none.
+    // Columns count characters: the bytes of one UTF-8 character share a
+    // column, and a byte that is no UTF-8 takes one of its own.
     void bump() {
-        const auto c = static_cast<unsigned char>(peek());
-        if (c == '\n') {
+        if (pos_ >= char_end_) char_end_ = pos_ + machine::utf8_step(*text_, pos_);
+        const bool new_line = peek() == '\n';
+        ++pos_;
+        if (new_line) {
             ++line_;
             column_ = 1;
-        } else if ((c & 0xC0) != 0x80) {
+        } else if (pos_ == char_end_) {
             ++column_;
         }
-        ++pos_;
     }
     void skip_space_and_comments() {
         while (pos_ < text_->size()) {
@@ -92,16 +95,14 @@ private:
 
     const std::string* text_;
     std::size_t pos_ = 0;
+    std::size_t char_end_ = 0;  // where the character holding pos_ ends
     int line_ = 1;
     int column_ = 1;
 };
 
-// The whole UTF-8 character that begins at byte i.
-std::string utf8_char_at(const std::string& s, std::size_t i) {
-    std::size_t n = 1;
-    while (i + n < s.size() && (static_cast<unsigned char>(s[i + n]) & 0xC0) == 0x80) ++n;
-    return s.substr(i, n);
-}
+// The character that begins at byte i: a whole UTF-8 character, or the one
+// byte there when it is no UTF-8.
+std::string char_at(const std::string& s, std::size_t i) { return s.substr(i, machine::utf8_step(s, i)); }
 
 bool is_bare_keys(const std::string& s) {
     for (char c : s)
@@ -154,7 +155,7 @@ std::optional<Script> parse_script(const std::string& text, const std::string& s
                 if (!key) {
                     Token at = t;
                     at.column = t.columns[i];
-                    return fail(at, "unknown key '" + printable(utf8_char_at(t.text, i)) + "'");
+                    return fail(at, "unknown key '" + printable(char_at(t.text, i)) + "'");
                 }
                 script.keys.push_back(*key);
             }
