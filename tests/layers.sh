@@ -3,7 +3,8 @@
 #   machine                       the standard library and itself
 #   platform                      + machine
 #   render                        + machine, libpng
-#   shell, input, check (program) the platform's headers, each other, the standard library
+#   shell, input, check (program) the platform's headers, each other, the standard library; the
+#                                 machine's key values and Shift JIS only as the platform offers them
 #   host/core                     + machine, platform, the program's entry; the system's C headers;
 #                                 no SDL, curses, X11 or emscripten
 #   host/audio                    + host/core, machine; SDL
@@ -44,7 +45,7 @@ allowed machine "^(machine/)?$own\$" "$std"
 allowed platform "^((machine|platform)/)?$own\$" "$std"
 allowed render "^((machine|render)/)?$own\$" "$std|^png\.h$"
 for program in shell input check; do
-    allowed "$program" '^(platform/(console|graphics|sjis_text)\.h|(shell|input|check)/[a-z_0-9]+\.h)$' "$std"
+    allowed "$program" '^(platform/(console|graphics|keys|sjis_text)\.h|(shell|input|check)/[a-z_0-9]+\.h)$' "$std"
 done
 
 below="machine/$own|platform/$own"

@@ -21,6 +21,8 @@
 #include <string>
 #include <vector>
 
+#include "machine/cp932.h"
+
 namespace {
 
 struct Pair {
@@ -70,9 +72,6 @@ char32_t from_utf32le(const std::string& s) {
     return cp;
 }
 
-bool is_lead(int b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
-bool is_trail(int b) { return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC); }
-
 // One column of a table, 12 values a line.
 template <class Value>
 void write_column(std::ostream& out, const char* type, const char* name, const char* size_name,
@@ -115,8 +114,8 @@ int main(int argc, char** argv) {
         }
         if (out.size() == 1) {
             encode.push_back({cp, static_cast<std::uint8_t>(out[0])});
-        } else if (out.size() == 2 && is_lead(static_cast<std::uint8_t>(out[0])) &&
-                   is_trail(static_cast<std::uint8_t>(out[1]))) {
+        } else if (out.size() == 2 && machine::is_sjis_lead(static_cast<std::uint8_t>(out[0])) &&
+                   machine::is_sjis_trail(static_cast<std::uint8_t>(out[1]))) {
             encode.push_back({cp, static_cast<std::uint16_t>(static_cast<std::uint8_t>(out[0]) << 8 |
                                                              static_cast<std::uint8_t>(out[1]))});
         } else {
@@ -131,14 +130,14 @@ int main(int argc, char** argv) {
         decode.push_back({from_utf32le(out), code});
     };
     for (int b = 0; b < 0x100; ++b) {
-        if (is_lead(b)) continue;
+        if (machine::is_sjis_lead(static_cast<std::uint8_t>(b))) continue;
         const char in[1] = {static_cast<char>(b)};
         add_code(static_cast<std::uint16_t>(b), in, 1);
     }
     for (int lead = 0x81; lead <= 0xFC; ++lead) {
-        if (!is_lead(lead)) continue;
+        if (!machine::is_sjis_lead(static_cast<std::uint8_t>(lead))) continue;
         for (int trail = 0x40; trail <= 0xFC; ++trail) {
-            if (!is_trail(trail)) continue;
+            if (!machine::is_sjis_trail(static_cast<std::uint8_t>(trail))) continue;
             const char in[2] = {static_cast<char>(lead), static_cast<char>(trail)};
             add_code(static_cast<std::uint16_t>(lead << 8 | trail), in, 2);
         }

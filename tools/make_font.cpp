@@ -17,8 +17,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "machine/cp932.h"
 #include "machine/sjis.h"
-#include "machine/text_plane.h"
 
 namespace {
 

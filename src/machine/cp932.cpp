@@ -9,8 +9,6 @@ namespace machine {
 
 namespace {
 
-bool lead_byte(std::uint8_t b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
-
 void append_code(std::string& out, int code) {
     if (code > 0xFF) out += static_cast<char>(code >> 8);
     out += static_cast<char>(code & 0xFF);
@@ -20,7 +18,7 @@ void append_code(std::string& out, int code) {
 
 char32_t sjis_to_codepoint(std::uint8_t lead, std::uint8_t trail) {
     using cp932_table::decode_code;
-    const auto code = static_cast<std::uint16_t>(lead_byte(lead) ? lead << 8 | trail : lead);
+    const auto code = static_cast<std::uint16_t>(is_sjis_lead(lead) ? lead << 8 | trail : lead);
     const std::uint16_t* it = std::lower_bound(std::begin(decode_code), std::end(decode_code), code);
     return it != std::end(decode_code) && *it == code ? cp932_table::decode_cp[it - decode_code] : U'\uFFFD';
 }
@@ -37,7 +35,7 @@ std::string utf8_to_sjis(std::string_view utf8) {
     std::string out;
     out.reserve(utf8.size());
     for (std::size_t i = 0; i < utf8.size();) {
-        const cp932::Utf8Char c = cp932::read_utf8(utf8, i);
+        const Utf8Char c = read_utf8(utf8, i);
         if (c.length == 0) {
             ++i;  // a stray byte: skip it and read on
             continue;
@@ -47,26 +45,6 @@ std::string utf8_to_sjis(std::string_view utf8) {
         if (code >= 0) append_code(out, code);
     }
     return out;
-}
-
-std::string utf8_encode(char32_t cp) {
-    std::string s;
-    if (cp < 0x80) {
-        s += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        s += static_cast<char>(0xC0 | (cp >> 6));
-        s += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        s += static_cast<char>(0xE0 | (cp >> 12));
-        s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        s += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        s += static_cast<char>(0xF0 | (cp >> 18));
-        s += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        s += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-    return s;
 }
 
 }  // namespace machine

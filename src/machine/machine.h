@@ -45,7 +45,6 @@ public:
     Speaker speaker;
 
     std::uint64_t now_ms() const { return now_ms_; }
-    void advance_clock(std::uint64_t ms) { now_ms_ += ms; }
     void set_clock(std::uint64_t ms) { now_ms_ = ms; }
 
 private:

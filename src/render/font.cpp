@@ -1,7 +1,7 @@
 #include "font.h"
 
 #include "font_table.h"
-#include "machine/text_plane.h"
+#include "machine/cp932.h"
 
 namespace render::font {
 

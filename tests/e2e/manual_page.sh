@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The manual page as built: mandoc and groff find nothing to warn about, its
 # date is a full date, and it says what a user needs (the terminal host, every
-# exit status, where the replay documentation is installed).
+# exit status, where the replay documentation is installed), its list of
+# options written from the command line's table among it.
 set -uo pipefail
 fail() {
     echo "FAIL: $*" >&2
@@ -34,7 +35,12 @@ SIGUSR1 138
 share/doc/himando/replay.md
 --driver-error code
 -32768 to -1
---colours
+--colors 16|8, --colours 16|8
+--replay script
+--renderer mode
+-h, --help
+--no-graphics
+48000 samples a second
 PHRASES
 for status in 0 1 2 3 '128 [+] N'; do
     grep -Eq "^ +$status( |$)" <<<"$text" || fail "the manual page lists no exit status $status"

@@ -1,42 +1,19 @@
 #include "printable.h"
 
-#include <cstdint>
+#include "machine/utf8.h"
 
 namespace host {
 
 namespace {
 
-// The length of the well-formed UTF-8 character of a printable code point
-// at the start of s, 0 when there is none.
+// The length of the UTF-8 character at the start of s if it is well formed
+// and safe to show, 0 when it is not.
 std::size_t printable_utf8(std::string_view s) {
-    const auto b0 = static_cast<unsigned char>(s[0]);
-    std::size_t n = 0;
-    std::uint32_t cp = 0;
-    if (b0 >= 0xC2 && b0 <= 0xDF) {
-        n = 2;
-        cp = b0 & 0x1F;
-    } else if (b0 >= 0xE0 && b0 <= 0xEF) {
-        n = 3;
-        cp = b0 & 0x0F;
-    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-        n = 4;
-        cp = b0 & 0x07;
-    } else {
-        return 0;
-    }
-    if (s.size() < n) return 0;
-    for (std::size_t i = 1; i < n; ++i) {
-        const auto b = static_cast<unsigned char>(s[i]);
-        if ((b & 0xC0) != 0x80) return 0;
-        cp = cp << 6 | (b & 0x3F);
-    }
-    const bool overlong = (n == 3 && cp < 0x800) || (n == 4 && cp < 0x10000);
-    const bool surrogate = cp >= 0xD800 && cp <= 0xDFFF;
-    const bool c1_control = cp >= 0x80 && cp <= 0x9F;
+    const machine::Utf8Char c = machine::read_utf8(s, 0);
+    const bool c1_control = c.cp >= 0x80 && c.cp <= 0x9F;
     // Bidirectional overrides and isolates reorder what follows them.
-    const bool bidi = (cp >= 0x202A && cp <= 0x202E) || (cp >= 0x2066 && cp <= 0x2069);
-    if (overlong || surrogate || c1_control || bidi || cp > 0x10FFFF) return 0;
-    return n;
+    const bool bidi = (c.cp >= 0x202A && c.cp <= 0x202E) || (c.cp >= 0x2066 && c.cp <= 0x2069);
+    return c1_control || bidi ? 0 : c.length;
 }
 
 }  // namespace

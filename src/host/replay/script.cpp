@@ -5,6 +5,7 @@
 
 #include "host/core/printable.h"
 #include "machine/keys.h"
+#include "machine/utf8.h"
 
 namespace host::replay {
 
@@ -67,16 +68,18 @@ public:
 
 private:
     char peek() const { return (*text_)[pos_]; }
-    // Columns count characters: the continuation bytes of UTF-8 take none.
+    // Columns count characters: the bytes of one UTF-8 character share a
+    // column, and a byte that is no UTF-8 takes one of its own.
     void bump() {
-        const auto c = static_cast<unsigned char>(peek());
-        if (c == '\n') {
+        if (pos_ >= char_end_) char_end_ = pos_ + machine::utf8_step(*text_, pos_);
+        const bool new_line = peek() == '\n';
+        ++pos_;
+        if (new_line) {
             ++line_;
             column_ = 1;
-        } else if ((c & 0xC0) != 0x80) {
+        } else if (pos_ == char_end_) {
             ++column_;
         }
-        ++pos_;
     }
     void skip_space_and_comments() {
         while (pos_ < text_->size()) {
@@ -92,16 +95,14 @@ private:
 
     const std::string* text_;
     std::size_t pos_ = 0;
+    std::size_t char_end_ = 0;  // where the character holding pos_ ends
     int line_ = 1;
     int column_ = 1;
 };
 
-// The whole UTF-8 character that begins at byte i.
-std::string utf8_char_at(const std::string& s, std::size_t i) {
-    std::size_t n = 1;
-    while (i + n < s.size() && (static_cast<unsigned char>(s[i + n]) & 0xC0) == 0x80) ++n;
-    return s.substr(i, n);
-}
+// The character that begins at byte i: a whole UTF-8 character, or the one
+// byte there when it is no UTF-8.
+std::string char_at(const std::string& s, std::size_t i) { return s.substr(i, machine::utf8_step(s, i)); }
 
 bool is_bare_keys(const std::string& s) {
     for (char c : s)
@@ -135,64 +136,80 @@ std::string where(const std::string& source, const Token& t) {
     return printable(source, 200) + ":" + std::to_string(t.line) + ":" + std::to_string(t.column) + ": ";
 }
 
+// What is wrong with a script, and at which token.
+struct Fault {
+    Token at;
+    std::string what;
+};
+using Step = std::optional<Fault>;  // nothing: the token was taken
+
+// "TEXT": each character typed as the main keyboard types it.
+Step type_text(const Token& t, std::vector<std::uint16_t>& keys) {
+    if (!t.closed) return Fault{t, "text " + printable(t.raw) + " has no closing quote"};
+    for (std::size_t i = 0; i < t.text.size(); ++i) {
+        const char c = t.text[i];
+        const auto key = c >= 0x20 && c <= 0x7E ? keys::for_char(c) : std::nullopt;
+        if (!key) {
+            Token at = t;
+            at.column = t.columns[i];
+            return Fault{at, "unknown key '" + printable(char_at(t.text, i)) + "'"};
+        }
+        keys.push_back(*key);
+    }
+    return std::nullopt;
+}
+
+// "snap NAME", and an "@MS" right after the name for a timed snapshot.
+Step take_snap(Lexer& lex, const Token& snap, Script& script) {
+    const auto name = lex.next();
+    if (!name || name->quoted || !is_snap_name(name->text))
+        return Fault{name ? *name : snap, "snap needs a NAME of letters, digits, '_' and '-'"};
+    if (name->text == "final")
+        return Fault{*name, "snap final: the name is taken by the snapshot at the end of the run"};
+    Lexer peek = lex;
+    const auto maybe_at = peek.next();
+    if (!maybe_at || maybe_at->quoted || maybe_at->text.empty() || maybe_at->text[0] != '@') {
+        script.snaps.push_back({name->text, script.keys.size(), std::nullopt});
+        return std::nullopt;
+    }
+    const auto ms = at_time(maybe_at->text);
+    if (!ms) return Fault{*maybe_at, "snap time '" + printable(maybe_at->text) + "' is not @MILLISECONDS"};
+    lex = peek;
+    script.snaps.push_back({name->text, script.keys.size(), *ms});
+    return std::nullopt;
+}
+
+// A raw key value, a key's name, or bare keys typed one by one.
+Step type_keys(const Token& t, std::vector<std::uint16_t>& keys) {
+    if (const auto raw = raw_key(t.text)) {
+        keys.push_back(*raw);
+        return std::nullopt;
+    }
+    if (const auto named = keys::named(t.text)) {
+        keys.push_back(*named);
+        return std::nullopt;
+    }
+    // "0x" always begins a raw key value: "0x12" is no typing of 0, x, 1, 2.
+    if (is_bare_keys(t.text) && t.text.rfind("0x", 0) != 0) {
+        for (char c : t.text) keys.push_back(*keys::for_char(c));
+        return std::nullopt;
+    }
+    return Fault{t, "unknown key '" + printable(t.text) + "'"};
+}
+
 }  // namespace
 
 std::optional<Script> parse_script(const std::string& text, const std::string& source_name, ScriptError& error) {
     Script script;
     Lexer lex(text);
-    auto fail = [&](const Token& t, const std::string& what) {
-        error.message = where(source_name, t) + what;
-        return std::nullopt;
-    };
-    while (auto tok = lex.next()) {
-        const Token& t = *tok;
-        if (t.quoted) {
-            if (!t.closed) return fail(t, "text " + printable(t.raw) + " has no closing quote");
-            for (std::size_t i = 0; i < t.text.size(); ++i) {
-                const char c = t.text[i];
-                const auto key = c >= 0x20 && c <= 0x7E ? keys::for_char(c) : std::nullopt;
-                if (!key) {
-                    Token at = t;
-                    at.column = t.columns[i];
-                    return fail(at, "unknown key '" + printable(utf8_char_at(t.text, i)) + "'");
-                }
-                script.keys.push_back(*key);
-            }
-            continue;
+    while (const auto t = lex.next()) {
+        const Step fault = t->quoted           ? type_text(*t, script.keys)
+                           : t->text == "snap" ? take_snap(lex, *t, script)
+                                               : type_keys(*t, script.keys);
+        if (fault) {
+            error.message = where(source_name, fault->at) + fault->what;
+            return std::nullopt;
         }
-        if (t.text == "snap") {
-            auto name = lex.next();
-            if (!name || name->quoted || !is_snap_name(name->text))
-                return fail(name ? *name : t, "snap needs a NAME of letters, digits, '_' and '-'");
-            if (name->text == "final")
-                return fail(*name, "snap final: the name is taken by the snapshot at the end of the run");
-            // An "@MS" right after the name makes it a timed snapshot.
-            Lexer peek = lex;
-            if (auto maybe_at = peek.next();
-                maybe_at && !maybe_at->quoted && !maybe_at->text.empty() && maybe_at->text[0] == '@') {
-                const auto ms = at_time(maybe_at->text);
-                if (!ms) return fail(*maybe_at, "snap time '" + printable(maybe_at->text) + "' is not @MILLISECONDS");
-                lex = peek;
-                script.snaps.push_back({name->text, script.keys.size(), *ms});
-            } else {
-                script.snaps.push_back({name->text, script.keys.size(), std::nullopt});
-            }
-            continue;
-        }
-        if (const auto raw = raw_key(t.text)) {
-            script.keys.push_back(*raw);
-            continue;
-        }
-        if (const auto named = keys::named(t.text)) {
-            script.keys.push_back(*named);
-            continue;
-        }
-        // "0x" always begins a raw key value: "0x12" is no typing of 0, x, 1, 2.
-        if (is_bare_keys(t.text) && t.text.rfind("0x", 0) != 0) {
-            for (char c : t.text) script.keys.push_back(*keys::for_char(c));
-            continue;
-        }
-        return fail(t, "unknown key '" + printable(t.text) + "'");
     }
     return script;
 }

@@ -1,6 +1,7 @@
 #include "web_keys.h"
 
 #include "machine/keys.h"
+#include "machine/utf8.h"
 
 namespace host::web {
 
@@ -58,13 +59,9 @@ int function_of(std::string_view code) {
 
 bool one_ascii(std::string_view key) { return key.size() == 1 && static_cast<unsigned char>(key[0]) < 0x80; }
 
-// Whether key is one character (any key name is longer than one).
-bool one_character(std::string_view key) {
-    if (key.empty()) return false;
-    const auto first = static_cast<unsigned char>(key[0]);
-    const std::size_t len = first < 0x80 ? 1 : first >= 0xF0 ? 4 : first >= 0xE0 ? 3 : first >= 0xC0 ? 2 : 0;
-    return len == key.size();
-}
+// Whether key is one well-formed UTF-8 character (any key name is longer
+// than one).
+bool one_character(std::string_view key) { return !key.empty() && machine::read_utf8(key, 0).length == key.size(); }
 
 }  // namespace
 
