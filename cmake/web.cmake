@@ -9,9 +9,37 @@ target_link_libraries(himando_host_web PUBLIC himando_host_core PRIVATE himando_
 add_executable(himando_web src/host/web/web_main.cpp)
 target_link_libraries(himando_web PRIVATE himando_host_web)
 set_target_properties(himando_web PROPERTIES OUTPUT_NAME index SUFFIX ".html")
+# Asyncify instruments only the functions that can be on the stack when the
+# program waits (page::wait): the program, the platform calls it waits in
+# (the keyboard's and delay), the pump between them, and what starts it all
+# (RealtimeSession::run is inlined into main where it is not listed). Every
+# other function runs as compiled, smaller and faster: instrumenting all
+# that the whole-program analysis suspects costs a fifth of the code. A
+# function missing here makes its wait trap ("unreachable"); the browser
+# tests go through every wait the program has.
+set(himando_web_async
+  main
+  host::web::*
+  host::RealtimeSession::run*
+  himando::*
+  pc98::getch*
+  pc98::pc98key*
+  pc98::delay*
+  pc98::*::wait_for_key*
+  host::RealtimePump::wait_for_*
+  host::DisplayPump::pump_events*)
+list(JOIN himando_web_async "','" himando_web_async)
 target_link_options(himando_web PRIVATE
   -sASYNCIFY
   -sASYNCIFY_STACK_SIZE=65536
+  "-sASYNCIFY_ONLY=['${himando_web_async}']"
+  -sMALLOC=emmalloc
+  -sSUPPORT_LONGJMP=0
+  -sSUPPORT_ERRNO=0
+  -sTEXTDECODER=2
+  -sDYNAMIC_EXECUTION=0
+  -sPOLYFILL=0
+  "-sINCOMING_MODULE_JS_API=['onAbort']"
   -sENVIRONMENT=web
   -sFILESYSTEM=0
   -sEXIT_RUNTIME=0
