@@ -19,7 +19,10 @@ set_target_properties(himando_web PROPERTIES OUTPUT_NAME index SUFFIX ".html")
 # tests go through every wait the program has.
 set(himando_web_async
   main
-  host::web::*
+  __original_main
+  host::web::run_page*
+  host::web::*WebPump::wait_for_events*
+  host::web::page::wait*
   host::RealtimeSession::run*
   himando::*
   pc98::getch*

@@ -1,6 +1,7 @@
 #include "binding.h"
 
-#include <cstdio>
+#include <unistd.h>
+
 #include <cstdlib>
 
 namespace pc98 {
@@ -13,7 +14,9 @@ Context* current = nullptr;
 
 Context& context() {
     if (current == nullptr) {
-        std::fputs("himando: a console or graphics operation was called with no machine bound\n", stderr);
+        // Straight to the descriptor: stdio is more than the page needs.
+        static const char message[] = "himando: a console or graphics operation was called with no machine bound\n";
+        [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, message, sizeof message - 1);
         std::abort();
     }
     return *current;
