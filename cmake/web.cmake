@@ -54,7 +54,7 @@ target_link_options(himando_web PRIVATE
   "--pre-js=${CMAKE_SOURCE_DIR}/web/host.js")
 set_property(TARGET himando_web APPEND PROPERTY LINK_DEPENDS
   ${CMAKE_SOURCE_DIR}/web/shell.html ${CMAKE_SOURCE_DIR}/web/host.js)
-# The icon goes beside the page.
+# The icon goes beside the page: 32 x 32, the most a tab or a bookmark shows.
 add_custom_command(TARGET himando_web POST_BUILD
-  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_SOURCE_DIR}/data/icons/64x64.png $<TARGET_FILE_DIR:himando_web>/himando.png
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_SOURCE_DIR}/data/icons/32x32.png $<TARGET_FILE_DIR:himando_web>/himando.png
   VERBATIM)

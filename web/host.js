@@ -7,9 +7,13 @@ Module.host = (function () {
   "use strict";
   const W = 640, H = 400, CELL_W = 8, CELL_H = 16;
   const VOLUME = 5000 / 32767; // the square wave's gain: moderate, as in the window
-  const LEAD_S = 0.02;        // how far ahead of the audio clock a tone from silence goes:
-                              // room for the page to be late that much within a jingle,
-                              // short enough that a key's beep follows it at once
+  const LEAD_S = 0.1;         // how far ahead of the audio clock a tone from silence goes:
+                              // room for the page to be late that much within a jingle
+  const KEY_LEAD_S = 0.02;    // the same for a tone a key started (the error beep): short,
+                              // so that it follows the key at once
+  const KEY_AWAKE_MS = 3000;  // how long a key keeps the audio awake: resuming from rest takes
+                              // the device's start-up (tens of ms), too late for the beep of
+                              // a key that comes while a person types
   const REST_S = 0.25;        // silence after which the audio rests (the context suspended)
   const LOG_MAX = 1000;       // speaker changes kept in stats.tones and in the schedule
 
@@ -114,7 +118,8 @@ Module.host = (function () {
   let resting = false;        // suspended by restAudio, or resuming from it: not by the browser
   let stale = false;          // the schedule missed changes: set the speaker afresh when running
   let restTimer = 0;
-  let keyAt = null;           // performance.now() of the last key
+  let keyAt = null;           // performance.now() of the last key, until a tone follows it
+  let lastKeyAt = -Infinity;  // the same, kept
   const timeline = [];        // what was scheduled: { frame, rate, hz }, for renderSchedule
   const unmeasured = [];      // tones started by a key: { keyAt, frame, rate }
 
@@ -195,7 +200,7 @@ Module.host = (function () {
     if (!audioRunning() || lastHz !== 0) return;
     const last = timeline.length ? timeline[timeline.length - 1] : null;
     const ends = last ? last.frame / last.rate : 0;
-    const ms = Math.max(0, ends - actx.currentTime + REST_S) * 1000;
+    const ms = Math.max((ends - actx.currentTime + REST_S) * 1000, lastKeyAt + KEY_AWAKE_MS - performance.now(), 0);
     restTimer = setTimeout(restAudio, ms);
   }
 
@@ -248,17 +253,17 @@ Module.host = (function () {
     const at = Math.round(ms * rate / 1000);
     const now = Math.ceil(actx.currentTime * rate);
     const earliest = now + Math.round(0.005 * rate);
-    if (anchor === null || (fromSilence && (anchor + at < earliest || anchor + at > now + 3 * LEAD_S * rate))) {
-      anchor = now + Math.round(LEAD_S * rate) - at;
+    const byKey = keyAt !== null && performance.now() - keyAt < 100;
+    const lead = Math.round((byKey ? KEY_LEAD_S : LEAD_S) * rate);
+    if (anchor === null || (fromSilence && (anchor + at < earliest || anchor + at > now + lead + 2 * LEAD_S * rate))) {
+      anchor = now + lead - at;
     }
     const frame = Math.max(anchor + at, earliest);
     schedule(osc.frequency, gain.gain, frame, rate, hz);
     entry.frame = frame;
     entry.rate = rate;
     push(timeline, { frame, rate, hz });
-    if (fromSilence && hz > 0 && keyAt !== null && performance.now() - keyAt < 100) {
-      push(unmeasured, { keyAt, frame, rate });
-    }
+    if (fromSilence && hz > 0 && byKey) push(unmeasured, { keyAt, frame, rate });
     keyAt = null;
     if (hz === 0) armRest();
   }
@@ -326,9 +331,11 @@ Module.host = (function () {
 
   function onKeyDown(e) {
     gesture();
-    keyAt = e.timeStamp;
-    // A key often sounds (the error beep): the audio wakes now, not at its tone.
+    keyAt = lastKeyAt = e.timeStamp;
+    // A key often sounds (the error beep): the audio wakes now, not at its
+    // tone, and stays awake while keys come.
     if (actx && resting) wakeAudio();
+    else if (restTimer) armRest();
     if (e.isComposing || e.keyCode === 229) return;    // the input method's
     const plain = !e.ctrlKey && !e.altKey && !e.metaKey;
     if (plain && (e.code === "F12" || e.code === "PrintScreen")) {
@@ -406,6 +413,8 @@ Module.host = (function () {
     tone,
     finish(status_) {
       running = false;
+      lastKeyAt = -Infinity;  // no key can sound any more: the audio rests once silent
+      if (restTimer) armRest();
       stats.exitStatus = status_;
       status.textContent = "The program has ended; reload the page to run it again.";
     },
