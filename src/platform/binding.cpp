@@ -1,7 +1,6 @@
 #include "binding.h"
 
-#include <unistd.h>
-
+#include <cstdio>
 #include <cstdlib>
 
 namespace pc98 {
@@ -14,9 +13,7 @@ Context* current = nullptr;
 
 Context& context() {
     if (current == nullptr) {
-        // Straight to the descriptor: stdio is more than the page needs.
-        static const char message[] = "himando: a console or graphics operation was called with no machine bound\n";
-        [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, message, sizeof message - 1);
+        std::fputs("himando: a console or graphics operation was called with no machine bound\n", stderr);
         std::abort();
     }
     return *current;
