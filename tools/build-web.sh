@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Builds himando for a browser with Debian's emscripten: build-web.sh [--quiet] [OUT]
 # OUT (default build-web/) then holds index.html, index.js, index.wasm and
-# the icon, and beside each but the icon FILE.gz (and FILE.br where Debian's
-# brotli is installed), nothing else: a folder for any static web server,
-# which sends a compressed copy to a browser that takes it. The build
+# the icon, and beside each but the icon FILE.gz (by zopfli where Debian's
+# is installed, else gzip -9) and FILE.br (where Debian's brotli is),
+# nothing else: a folder for any static web server, which sends a
+# compressed copy to a browser that takes it. The build
 # itself goes on in build-wasm/: host-tools/ natively (the generators of the
 # Shift JIS and font tables run on this machine), wasm/ by Emscripten.
 # With --quiet nothing is shown unless the build fails.
@@ -47,9 +48,14 @@ mkdir -p "$out"
 rm -rf "${out:?}"/*
 cp "$work/wasm/index.html" "$work/wasm/index.js" "$work/wasm/index.wasm" "$work/wasm/himando.png" "$out/"
 # Compressed once here at the highest levels, instead of by the server at
-# each request. The PNG is compressed already.
+# each request: gzip by zopfli where Debian's is installed (the same format,
+# a twentieth smaller than gzip -9). The PNG is compressed already.
 for f in "$out"/*.html "$out"/*.js "$out"/*.wasm; do
-    gzip -9 -n -k "$f"
+    if command -v zopfli >/dev/null; then
+        zopfli --i15 "$f"
+    else
+        gzip -9 -n -k "$f"
+    fi
     if command -v brotli >/dev/null; then
         brotli -q 11 -k "$f"
     fi

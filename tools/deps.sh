@@ -27,13 +27,14 @@ fi
 if [[ "${1:-}" == "--package" || "${1:-}" == "--test" ]]; then
   packages+=(dpkg-dev)
 fi
-# the browser build (./run --web), its files also brotli-compressed; its tests
-# drive headless Chromium through Selenium
+# the browser build (./run --web), its files gzipped by zopfli (a tenth
+# smaller than gzip -9) and brotli-compressed; its tests drive headless
+# Chromium through Selenium, and read the browser's CPU time (psutil)
 if [[ "${1:-}" == "--web" || "${1:-}" == "--test" ]]; then
-  packages+=(emscripten brotli)
+  packages+=(emscripten brotli zopfli)
 fi
 if [[ "${1:-}" == "--test" ]]; then
-  packages+=(chromium chromium-driver python3-selenium)
+  packages+=(chromium chromium-driver python3-selenium python3-psutil)
 fi
 
 missing=()

@@ -13,6 +13,7 @@
 // turned round. ASCII must come through unchanged in both directions.
 #include <iconv.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -81,6 +82,42 @@ void write_column(std::ostream& out, const char* type, const char* name, const c
     for (std::size_t i = 0; i < pairs.size(); ++i) {
         std::snprintf(buf, sizeof buf, "0x%04X,", static_cast<unsigned>(pairs[i].*column));
         out << buf << ((i + 1) % 12 == 0 || i + 1 == pairs.size() ? "\n" : "");
+    }
+    out << "};\n\n";
+}
+
+// The encode table again, compact, for the conversions at run time (the
+// columns above serve the compiler): the pairs in code order as LEB128
+// numbers, first for each pair how far its code is past the previous one,
+// then for each how far its code point is from the previous one (zigzag:
+// even up, odd down). In code order the codes step by one and the code
+// points of a row of kana or of the second level's kanji by little, so the
+// packed table compresses to a third of what the columns do.
+void write_packed(std::ostream& out, std::vector<Pair> pairs) {
+    std::sort(pairs.begin(), pairs.end(), [](const Pair& a, const Pair& b) { return a.code < b.code; });
+    std::vector<std::uint8_t> bytes;
+    const auto number = [&](std::uint32_t v) {
+        for (; v >= 0x80; v >>= 7) bytes.push_back(static_cast<std::uint8_t>(v | 0x80));
+        bytes.push_back(static_cast<std::uint8_t>(v));
+    };
+    std::uint32_t code = 0;
+    for (const Pair& p : pairs) {
+        number(p.code - code);
+        code = p.code;
+    }
+    std::int64_t cp = 0;
+    for (const Pair& p : pairs) {
+        const std::int64_t step = static_cast<std::int64_t>(p.cp) - cp;
+        number(static_cast<std::uint32_t>(step >= 0 ? 2 * step : -2 * step - 1));
+        cp = p.cp;
+    }
+    out << "// The encode columns as run-time conversions read them: see make_cp932.cpp.\n"
+        << "inline constexpr std::size_t encode_packed_pairs = " << pairs.size() << ";\n"
+        << "inline constexpr std::uint8_t encode_packed[] = {\n";
+    char buf[8];
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        std::snprintf(buf, sizeof buf, "0x%02X,", bytes[i]);
+        out << buf << ((i + 1) % 16 == 0 || i + 1 == bytes.size() ? "\n" : "");
     }
     out << "};\n\n";
 }
@@ -162,6 +199,7 @@ int main(int argc, char** argv) {
            << "inline constexpr std::size_t encode_size = " << encode.size() << ";\n";
     write_column(header, "char32_t", "encode_cp", "encode_size", encode, &Pair::cp);
     write_column(header, "std::uint16_t", "encode_code", "encode_size", encode, &Pair::code);
+    write_packed(header, encode);
     header << "// decode_code[i] reads as decode_cp[i]; decode_code ascends.\n"
            << "inline constexpr std::size_t decode_size = " << decode.size() << ";\n";
     write_column(header, "std::uint16_t", "decode_code", "decode_size", decode, &Pair::code);

@@ -9,6 +9,13 @@ Module.host = (function () {
   const VOLUME = 5000 / 32767; // the square wave's gain: moderate, as in the window
   const LEAD_S = 0.1;         // how far ahead of the audio clock a tone from silence goes:
                               // room for the page to be late that much within a jingle
+  const KEY_LEAD_S = 0.02;    // the same for a tone a key started (the error beep): short,
+                              // so that it follows the key at once
+  const KEY_AWAKE_MS = 3000;  // how long a key keeps the audio awake: resuming from rest takes
+                              // the device's start-up (tens of ms), too late for the beep of
+                              // a key that comes while a person types
+  const REST_S = 0.25;        // silence after which the audio rests (the context suspended)
+  const LOG_MAX = 1000;       // speaker changes kept in stats.tones and in the schedule
 
   const canvas = document.getElementById("screen");
   const ctx = canvas.getContext("2d", { alpha: false });
@@ -16,6 +23,7 @@ Module.host = (function () {
   const ime = document.getElementById("ime");
   const status = document.getElementById("status");
   const muteButton = document.getElementById("mute");
+  const GESTURE_NOTE = status.textContent;  // shell.html's: "Sound starts with your first key..."
 
   const buf = { shown: 0, clean: 0, code: 0, codeSize: 0, text: 0, textSize: 0 };
   let running = false;        // the program runs and takes keys
@@ -27,7 +35,10 @@ Module.host = (function () {
     firstFrameMs: null,       // performance.now() at the first picture
     paints: 0,                // pictures put on the canvas
     waits: 0,                 // returns of the program to the browser
-    tones: [],                // every speaker change: { ms, hz, frame, rate, dropped }
+    tones: [],                // the last LOG_MAX speaker changes: { ms, hz, frame, rate, dropped }
+    latencies: [],            // ms from a key to the first sample of the tone it started
+    rests: 0,                 // times the audio was suspended at rest
+    repairs: 0,               // times the speaker was set again after the browser suspended audio
     exitStatus: null,
     screenshots: [],          // file names offered for download
   };
@@ -37,8 +48,12 @@ Module.host = (function () {
     return new ImageData(new Uint8ClampedArray(HEAPU8.buffer, ptr, W * H * 4), W, H);
   }
 
-  function paint() {
-    ctx.putImageData(picture(buf.shown), 0, 0);
+  // The rectangles (x, y, width, height, in the program's memory) that
+  // changed: only those are copied to the canvas.
+  function paint(rects, count) {
+    const img = picture(buf.shown);
+    const r = new Int32Array(HEAPU8.buffer, rects, count * 4);
+    for (let i = 0; i < count * 4; i += 4) ctx.putImageData(img, 0, 0, r[i], r[i + 1], r[i + 2], r[i + 3]);
     stats.paints++;
     if (stats.firstFrameMs === null) {
       stats.firstFrameMs = performance.now();
@@ -89,11 +104,24 @@ Module.host = (function () {
   }
 
   // --- speaker ------------------------------------------------------------
+  // The oscillator runs for good; the speaker's changes set its frequency
+  // and gain at their samples. At rest (REST_S of silence) the context is
+  // suspended, so that the browser renders nothing, and it is resumed at the
+  // next tone or key. When the browser suspends it on its own (a background
+  // tab, a call), the changes meanwhile are dropped, and when it runs again
+  // the speaker is set to what the program's speaker does then.
   let actx = null, osc = null, gain = null, master = null;
   let anchor = null;          // the audio frame of machine time 0
-  let lastHz = 0;
+  let lastHz = 0;             // what the program's speaker does now
   let gestured = false;
   let muted = false;
+  let resting = false;        // suspended by restAudio, or resuming from it: not by the browser
+  let stale = false;          // the schedule missed changes: set the speaker afresh when running
+  let restTimer = 0;
+  let keyAt = null;           // performance.now() of the last key, until a tone follows it
+  let lastKeyAt = -Infinity;  // the same, kept
+  const timeline = [];        // what was scheduled: { frame, rate, hz }, for renderSchedule
+  const unmeasured = [];      // tones started by a key: { keyAt, frame, rate }
 
   function openAudio() {
     const AC = window.AudioContext || window.webkitAudioContext;
@@ -112,15 +140,94 @@ Module.host = (function () {
     master.gain.value = muted ? 0 : 1;
     osc.connect(gain).connect(master).connect(actx.destination);
     osc.start();
+    actx.addEventListener("statechange", audioStateChanged);
+    stale = actx.state !== "running";
   }
 
   function audioRunning() {
     return actx !== null && actx.state === "running";
   }
 
+  // Audio that can sound now or as soon as its resume from rest completes.
+  function audioUsable() {
+    return audioRunning() || (actx !== null && resting);
+  }
+
+  function push(log, entry) {
+    log.push(entry);
+    if (log.length > LOG_MAX) log.splice(0, log.length - LOG_MAX);
+  }
+
+  function wakeAudio() {
+    clearTimeout(restTimer);
+    restTimer = 0;
+    if (resting) actx.resume();
+  }
+
+  function audioStateChanged() {
+    if (actx.state === "running") {
+      resting = false;
+      if (stale) setSpeakerNow();
+      armRest();
+    } else if (!resting) {
+      // The browser's suspension: changes from now on are not scheduled.
+      stale = true;
+      anchor = null;
+    }
+  }
+
+  // After a suspension by the browser: everything scheduled is dropped, and
+  // the speaker sounds what the program's does now.
+  function setSpeakerNow() {
+    stale = false;
+    anchor = null;
+    const rate = actx.sampleRate;
+    const frame = Math.ceil(actx.currentTime * rate) + 1;
+    const t = (frame - 0.5) / rate;
+    osc.frequency.cancelScheduledValues(t);
+    gain.gain.cancelScheduledValues(t);
+    while (timeline.length && timeline[timeline.length - 1].frame >= frame) timeline.pop();
+    schedule(osc.frequency, gain.gain, frame, rate, lastHz);
+    push(timeline, { frame, rate, hz: lastHz });
+    stats.repairs++;
+  }
+
+  // Suspends the audio REST_S after the last scheduled change, if it is a
+  // silence and nothing has come since.
+  function armRest() {
+    clearTimeout(restTimer);
+    restTimer = 0;
+    if (!audioRunning() || lastHz !== 0) return;
+    const last = timeline.length ? timeline[timeline.length - 1] : null;
+    const ends = last ? last.frame / last.rate : 0;
+    const ms = Math.max((ends - actx.currentTime + REST_S) * 1000, lastKeyAt + KEY_AWAKE_MS - performance.now(), 0);
+    restTimer = setTimeout(restAudio, ms);
+  }
+
+  function restAudio() {
+    restTimer = 0;
+    if (!audioRunning() || lastHz !== 0 || resting) return;
+    measureLatencies();
+    resting = true;
+    stats.rests++;
+    actx.suspend();
+  }
+
+  // When the key's tone came out: the output timestamp maps the audio clock
+  // to the page's, the device's latency included.
+  function measureLatencies() {
+    if (!unmeasured.length || !actx.getOutputTimestamp) return;
+    const ts = actx.getOutputTimestamp();
+    if (!ts.performanceTime) return;
+    for (const u of unmeasured.splice(0)) {
+      const at = ts.performanceTime + (u.frame / u.rate - ts.contextTime) * 1000;
+      push(stats.latencies, Math.round((at - u.keyAt) * 10) / 10);
+    }
+  }
+
   // A key or a click: browsers let audio start only now.
   function gesture() {
-    if (actx && actx.state === "suspended") actx.resume();
+    if (actx && actx.state === "suspended" && !resting) actx.resume();
     if (!gestured) {
       gestured = true;
       if (running) status.textContent = "";
@@ -131,27 +238,34 @@ Module.host = (function () {
   // audio clock by a fixed offset, so a 60 ms tone is 60 ms of samples and
   // the next follows without a gap; the offset is set again only at a tone
   // from silence that would start too late or too far ahead. Changes while
-  // audio cannot run yet are dropped, never played late.
+  // audio cannot run are dropped, never played late.
   function tone(ms, hz) {
-    const entry = { ms, hz, frame: null, rate: null, dropped: !audioRunning() };
-    stats.tones.push(entry);
     const fromSilence = lastHz === 0;
     lastHz = hz;
+    const entry = { ms, hz, frame: null, rate: null, dropped: !audioUsable() || stale };
+    push(stats.tones, entry);
     if (entry.dropped) {
       anchor = null;
       return;
     }
+    wakeAudio();
     const rate = actx.sampleRate;
     const at = Math.round(ms * rate / 1000);
     const now = Math.ceil(actx.currentTime * rate);
     const earliest = now + Math.round(0.005 * rate);
-    if (anchor === null || (fromSilence && (anchor + at < earliest || anchor + at > now + 3 * LEAD_S * rate))) {
-      anchor = now + Math.round(LEAD_S * rate) - at;
+    const byKey = keyAt !== null && performance.now() - keyAt < 100;
+    const lead = Math.round((byKey ? KEY_LEAD_S : LEAD_S) * rate);
+    if (anchor === null || (fromSilence && (anchor + at < earliest || anchor + at > now + lead + 2 * LEAD_S * rate))) {
+      anchor = now + lead - at;
     }
     const frame = Math.max(anchor + at, earliest);
     schedule(osc.frequency, gain.gain, frame, rate, hz);
     entry.frame = frame;
     entry.rate = rate;
+    push(timeline, { frame, rate, hz });
+    if (fromSilence && hz > 0 && byKey) push(unmeasured, { keyAt, frame, rate });
+    keyAt = null;
+    if (hz === 0) armRest();
   }
 
   // A change takes effect at the first sample at or after its time: half a
@@ -166,14 +280,15 @@ Module.host = (function () {
     }
   }
 
-  // The scheduled changes rendered offline through the same schedule(), the
-  // frequency into channel 0 and the gain into channel 1: runs of
-  // [value, frames], for the tests.
-  async function renderSchedule() {
-    const log = stats.tones.filter(e => e.frame !== null);
-    if (!log.length) return null;
-    const rate = log[0].rate, first = log[0].frame, pad = 100;
-    const off = new OfflineAudioContext(2, log[log.length - 1].frame - first + 2 * pad, rate);
+  // What was scheduled (the last LOG_MAX changes), rendered offline through
+  // the same schedule(), the frequency into channel 0 and the gain into
+  // channel 1: runs of [value, frames] from the first change to `after`
+  // frames past the last (default 100), for the tests.
+  async function renderSchedule(after) {
+    if (!timeline.length) return null;
+    const rate = timeline[0].rate, first = timeline[0].frame, pad = 100;
+    const tail = after === undefined ? pad : after;
+    const off = new OfflineAudioContext(2, timeline[timeline.length - 1].frame - first + pad + tail, rate);
     const f = off.createConstantSource(), g = off.createConstantSource();
     f.offset.value = 0;
     g.offset.value = 0;
@@ -181,7 +296,7 @@ Module.host = (function () {
     f.connect(merge, 0, 0);
     g.connect(merge, 0, 1);
     merge.connect(off.destination);
-    for (const e of log) schedule(f.offset, g.offset, e.frame - first + pad, rate, e.hz);
+    for (const e of timeline) schedule(f.offset, g.offset, e.frame - first + pad, rate, e.hz);
     f.start();
     g.start();
     const out = await off.startRendering();
@@ -216,6 +331,11 @@ Module.host = (function () {
 
   function onKeyDown(e) {
     gesture();
+    keyAt = lastKeyAt = e.timeStamp;
+    // A key often sounds (the error beep): the audio wakes now, not at its
+    // tone, and stays awake while keys come.
+    if (actx && resting) wakeAudio();
+    else if (restTimer) armRest();
     if (e.isComposing || e.keyCode === 229) return;    // the input method's
     const plain = !e.ctrlKey && !e.altKey && !e.metaKey;
     if (plain && (e.code === "F12" || e.code === "PrintScreen")) {
@@ -251,6 +371,9 @@ Module.host = (function () {
     status.textContent = "Opened as a file, the page cannot load index.wasm: serve its folder over HTTP.";
   }
 
+  // Hidden, the page blinks no cursor (the program's next wait has no blink
+  // timer); shown again, the program is woken to show the screen as it is.
+  document.addEventListener("visibilitychange", wake);
   document.addEventListener("keydown", onKeyDown);
   document.addEventListener("pointerdown", () => { gesture(); setTimeout(() => ime.focus(), 0); });
   ime.addEventListener("compositionend", onCompositionEnd);
@@ -266,9 +389,14 @@ Module.host = (function () {
       Object.assign(buf, { shown, clean, code, codeSize, text, textSize });
       openAudio();
       running = true;
-      if (!gestured && !audioRunning()) status.textContent = "Sound starts with your first key or click (the browser's rule).";
+      // The line says so from the start (shell.html), the page's largest
+      // text drawn at once rather than when the program starts.
+      status.textContent = !gestured && !audioRunning() ? GESTURE_NOTE : "";
     },
     paint,
+    hidden() {
+      return document.hidden ? 1 : 0;
+    },
     caret(col, row) {
       caretCell = { col, row };
       placeCaret();
@@ -285,11 +413,14 @@ Module.host = (function () {
     tone,
     finish(status_) {
       running = false;
+      lastKeyAt = -Infinity;  // no key can sound any more: the audio rests once silent
+      if (restTimer) armRest();
       stats.exitStatus = status_;
       status.textContent = "The program has ended; reload the page to run it again.";
     },
     stats,
     renderSchedule,
     audioState() { return actx ? actx.state : null; },
+    audio() { return actx; },
   };
 })();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <vector>
 
 #include "machine/cp932_table.h"
 
@@ -14,6 +15,46 @@ void append_code(std::string& out, int code) {
     out += static_cast<char>(code & 0xFF);
 }
 
+// The encode table, unpacked from cp932_table::encode_packed when a code
+// point is first converted: code points ascending, each with its code.
+struct Pair {
+    char32_t cp;
+    std::uint16_t code;
+};
+
+const std::vector<Pair>& encoding() {
+    static const std::vector<Pair> table = [] {
+        std::vector<Pair> pairs(cp932_table::encode_packed_pairs);
+        const std::uint8_t* p = std::begin(cp932_table::encode_packed);
+        const std::uint8_t* const end = std::end(cp932_table::encode_packed);
+        const auto number = [&] {
+            std::uint32_t v = 0;
+            for (int shift = 0; p < end && shift < 32; shift += 7) {
+                const std::uint8_t b = *p++;
+                v |= static_cast<std::uint32_t>(b & 0x7F) << shift;
+                if (!(b & 0x80)) break;
+            }
+            return v;
+        };
+        std::uint32_t code = 0, cp = 0;
+        for (Pair& pair : pairs) pair.code = static_cast<std::uint16_t>(code += number());
+        for (Pair& pair : pairs) {
+            const std::uint32_t step = number();
+            cp = step & 1 ? cp - (step + 1) / 2 : cp + step / 2;
+            pair.cp = static_cast<char32_t>(cp);
+        }
+        std::sort(pairs.begin(), pairs.end(), [](const Pair& x, const Pair& y) { return x.cp < y.cp; });
+        return pairs;
+    }();
+    return table;
+}
+
+int code_of(char32_t cp) {
+    const std::vector<Pair>& e = encoding();
+    const auto it = std::lower_bound(e.begin(), e.end(), cp, [](const Pair& x, char32_t c) { return x.cp < c; });
+    return it != e.end() && it->cp == cp ? it->code : -1;
+}
+
 }  // namespace
 
 char32_t sjis_to_codepoint(std::uint8_t lead, std::uint8_t trail) {
@@ -24,7 +65,7 @@ char32_t sjis_to_codepoint(std::uint8_t lead, std::uint8_t trail) {
 }
 
 std::optional<std::string> codepoint_to_sjis(char32_t cp) {
-    const int code = cp932::code_of(cp932_table::encode_cp, cp932_table::encode_code, cp);
+    const int code = code_of(cp);
     if (code < 0) return std::nullopt;
     std::string s;
     append_code(s, code);
@@ -41,7 +82,7 @@ std::string utf8_to_sjis(std::string_view utf8) {
             continue;
         }
         i += c.length;
-        const int code = cp932::code_of(cp932_table::encode_cp, cp932_table::encode_code, c.cp);
+        const int code = code_of(c.cp);
         if (code >= 0) append_code(out, code);
     }
     return out;

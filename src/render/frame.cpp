@@ -22,9 +22,8 @@ constexpr int cell_height = 16;
 // What one cell puts on the screen: the glyph rows of its 8 pixels and how
 // to colour them.
 struct CellLook {
-    const std::uint8_t* glyph;  // row y at glyph[y * stride]
-    int stride;
-    int colour;  // colour number 0-15
+    const std::uint8_t* glyph;  // row y at glyph[y]
+    int colour;                 // colour number 0-15
     bool reverse;
     bool underline;
     bool vertical_line;
@@ -38,25 +37,15 @@ const std::uint8_t* blank_glyph() {
 
 CellLook look_of(const TextPlane& t, int col, int row) {
     const Cell& c = t.at(col, row);
-    CellLook look{blank_glyph(),
-                  1,
-                  c.attr & bits::colour,
-                  (c.attr & bits::reverse) != 0,
-                  (c.attr & bits::underline) != 0,
+    CellLook look{blank_glyph(), c.attr & bits::colour, (c.attr & bits::reverse) != 0, (c.attr & bits::underline) != 0,
                   (c.attr & bits::vertical_line) != 0};
     // A full-width character is one 16 x 16 glyph across its two cells; a
     // half without its other half shows nothing.
     const machine::CellChar ch = t.character_at(col, row);
     switch (ch.part) {
     case machine::CellChar::Part::single: look.glyph = font::half_width(ch.lead); break;
-    case machine::CellChar::Part::left:
-        look.glyph = font::full_width(ch.lead, ch.trail);
-        look.stride = 2;
-        break;
-    case machine::CellChar::Part::right:
-        look.glyph = font::full_width(ch.lead, ch.trail) + 1;
-        look.stride = 2;
-        break;
+    case machine::CellChar::Part::left: look.glyph = font::full_width(ch.lead, ch.trail).left; break;
+    case machine::CellChar::Part::right: look.glyph = font::full_width(ch.lead, ch.trail).right; break;
     case machine::CellChar::Part::broken: break;
     }
     return look;
@@ -122,7 +111,7 @@ struct Colouring {
 // cell row of eight pixels is picked from the two colourings at once.
 inline void compose_cell_line(const Colouring& c, const std::array<Run, 256>& selects, const CellLook& look, int y,
                               const std::uint8_t* src, std::uint8_t* dst) {
-    unsigned mask = look.glyph[y * look.stride];
+    unsigned mask = look.glyph[y];
     if (look.vertical_line) mask |= 0x80;
     if (look.underline && y == cell_height - 1) mask = 0xFF;
     if (look.reverse) mask = ~mask & 0xFF;

@@ -13,6 +13,10 @@ import subprocess
 import sys
 import tempfile
 
+try:
+    import psutil  # Debian's python3-psutil, for the browsers' CPU time
+except ImportError:
+    psutil = None
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.remote.remote_connection import RemoteConnection
@@ -225,6 +229,20 @@ def cell_colours(rgba, col, row):
     """Every colour in text cell (col, row), from 1."""
     return {tuple(rgba[((row - 1) * 16 + j) * W * 4 + ((col - 1) * 8 + i) * 4:][:3])
             for j in range(16) for i in range(8)}
+
+
+def browser_cpu(driver):
+    """CPU seconds (user and system) used so far by every process of one
+    browser: the chromedriver's children, Chromium's browser, renderer, GPU
+    and utility processes."""
+    total = 0.0
+    for proc in psutil.Process(driver.service.process.pid).children(recursive=True):
+        try:
+            times = proc.cpu_times()
+            total += times.user + times.system
+        except psutil.NoSuchProcess:
+            pass  # a helper that ended between the listing and the reading
+    return total
 
 
 def chromium_available():

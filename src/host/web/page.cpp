@@ -7,7 +7,8 @@ EM_JS(void, js_start, (const std::uint8_t* shown, const std::uint8_t* clean, cha
                        char* text, int text_size), {
     Module.host.start(shown, clean, code, code_size, text, text_size);
 });
-EM_JS(void, js_paint, (), { Module.host.paint(); });
+EM_JS(void, js_paint, (const int* rects, int count), { Module.host.paint(rects, count); });
+EM_JS(int, js_hidden, (), { return Module.host.hidden(); });
 EM_JS(void, js_caret, (int col, int row), { Module.host.caret(col, row); });
 EM_JS(void, js_tone, (double ms, int hz), { Module.host.tone(ms, hz); });
 EM_JS(void, js_finish, (int status), { Module.host.finish(status); });
@@ -21,7 +22,8 @@ namespace host::web::page {
 void start(const std::uint8_t* shown, const std::uint8_t* clean, char* code, int code_size, char* text, int text_size) {
     js_start(shown, clean, code, code_size, text, text_size);
 }
-void paint() { js_paint(); }
+void paint(const int* rects, int count) { js_paint(rects, count); }
+bool hidden() { return js_hidden() != 0; }
 void caret(int col, int row) { js_caret(col, row); }
 int wait(double timeout_ms) { return js_wait(timeout_ms); }
 void tone(double ms, int hz) { js_tone(ms, hz); }

@@ -10,8 +10,12 @@ namespace host::web::page {
 // and without the cursor, for a screenshot) and the buffers it writes key
 // events into.
 void start(const std::uint8_t* shown, const std::uint8_t* clean, char* code, int code_size, char* text, int text_size);
-// The pictures have changed: the canvas shows them now.
-void paint();
+// The pictures have changed in count rectangles (x, y, width, height each,
+// in rects): the canvas shows them now.
+void paint(const int* rects, int count);
+// Whether the page is hidden (a background tab, a minimised window): nothing
+// on it need change until it shows again, when it wakes the program.
+bool hidden();
 // The text cursor's cell, from 1, where an input method shows its window.
 void caret(int col, int row);
 // Returns to the browser until a key comes (1) or timeout_ms have passed (0);

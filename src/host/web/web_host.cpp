@@ -1,6 +1,7 @@
 #include "web_host.h"
 
 #include <emscripten.h>
+#include <emscripten/eventloop.h>
 
 #include <cstdint>
 #include <vector>
@@ -35,9 +36,29 @@ PageState& page_state() {
 // Modifier bits of himando_key.
 constexpr int mod_shift = 1, mod_ctrl = 2, mod_alt = 4, mod_meta = 8;
 
+// The end of the run: the last picture stays, the page says so and takes no
+// more keys.
+void end_page(const machine::Machine& m, WebScreen& screen, int status) {
+    PageState& state = page_state();
+    state.running = false;
+    state.typed.clear();
+    screen.show_ended(m);
+    page::finish(status);
+}
+
 class WebPump final : public DisplayPump {
 public:
-    WebPump(Clock::time_point start, WebScreen& screen) : DisplayPump(start, screen) {}
+    WebPump(Clock::time_point start, WebScreen& screen) : DisplayPump(start, screen), screen_(screen) {}
+
+    // Built without C++ exceptions, the page cannot unwind the program's
+    // stack back to run_page: it ends the run here (the speaker silenced, as
+    // the session would), leaves the stack as it is and returns to the
+    // browser for good. The pictures stay where the page reads them.
+    void program_exits(machine::Machine& m, int status) override {
+        if (m.speaker.hz() != 0) m.speaker.set(m.now_ms(), 0);
+        end_page(m, screen_, status);
+        emscripten_unwind_to_js_event_loop();
+    }
 
 protected:
     void take_events(machine::Machine& m) override {
@@ -50,6 +71,9 @@ protected:
         // the deadline.
         if (page_state().typed.empty()) page::wait(timeout_ms);
     }
+
+private:
+    WebScreen& screen_;
 };
 
 // The speaker's changes to the page, stamped with the machine clock.
@@ -72,10 +96,7 @@ int run_page() {
     WebPump pump(session.start(), screen);
     state.running = true;
     const ProgramEnd end = session.run(pump);
-    state.running = false;
-    state.typed.clear();
-    screen.show_ended(session.machine());
-    page::finish(end.status);
+    end_page(session.machine(), screen, end.status);
     return end.status;
 }
 
