@@ -14,7 +14,6 @@ target_link_libraries(himando_host_audio PUBLIC himando_host_core PRIVATE PkgCon
 # --- headless, on a virtual clock: snapshots and a WAV file ---
 add_library(himando_host_replay STATIC
   src/host/replay/replay_host.cpp
-  src/host/replay/script.cpp
   src/host/replay/snapshot.cpp
   src/host/replay/wav_recorder.cpp)
 target_link_libraries(himando_host_replay PUBLIC himando_host_core PRIVATE himando_render)

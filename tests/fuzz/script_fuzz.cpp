@@ -5,14 +5,14 @@
 #include <cstdlib>
 #include <string>
 
-#include "host/replay/script.h"
+#include "host/core/script.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
-    host::replay::ScriptError error;
-    const auto script = host::replay::parse_script(text, "fuzz.txt", error);
+    host::ScriptError error;
+    const auto script = host::parse_script(text, "fuzz.txt", error);
     if (script) {
-        for (const host::replay::ScriptSnap& s : script->snaps)
+        for (const host::ScriptSnap& s : script->snaps)
             if (s.before_key > script->keys.size() || s.name.empty() || s.name == "final") std::abort();
         return 0;
     }

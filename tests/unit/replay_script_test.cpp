@@ -6,16 +6,16 @@
 #include <string>
 #include <vector>
 
-#include "host/replay/script.h"
+#include "host/core/script.h"
 #include "machine/keys.h"
 
 namespace {
 
-using host::replay::ScriptSnap;
+using host::ScriptSnap;
 
 std::vector<std::uint16_t> keys_of(const std::string& text) {
-    host::replay::ScriptError error;
-    const auto script = host::replay::parse_script(text, "keys.txt", error);
+    host::ScriptError error;
+    const auto script = host::parse_script(text, "keys.txt", error);
     EXPECT_TRUE(script) << error.message;
     if (!script) return {};
     EXPECT_TRUE(script->snaps.empty());
@@ -23,8 +23,8 @@ std::vector<std::uint16_t> keys_of(const std::string& text) {
 }
 
 std::string error_of(const std::string& text) {
-    host::replay::ScriptError error;
-    const auto script = host::replay::parse_script(text, "keys.txt", error);
+    host::ScriptError error;
+    const auto script = host::parse_script(text, "keys.txt", error);
     EXPECT_FALSE(script) << text;
     return error.message;
 }
@@ -72,8 +72,8 @@ TEST(ReplayScript, NamedKeysAndRawValues) {
 }
 
 TEST(ReplayScript, SnapshotsCommentsAndLines) {
-    host::replay::ScriptError error;
-    const auto script = host::replay::parse_script(
+    host::ScriptError error;
+    const auto script = host::parse_script(
         "# the title while the jingle plays\n"
         "snap title @700   # a timed one\n"
         "snap menu DOWN    # then the menu\n"
@@ -85,7 +85,7 @@ TEST(ReplayScript, SnapshotsCommentsAndLines) {
     EXPECT_FALSE(script);
     EXPECT_EQ(error.message.rfind("keys.txt:6:3: ", 0), 0u) << error.message;
 
-    const auto ok = host::replay::parse_script(
+    const auto ok = host::parse_script(
         "snap title @700\nsnap menu DOWN\nsnap after_down-1 RET#c\n snap late @0", "keys.txt", error);
     ASSERT_TRUE(ok) << error.message;
     EXPECT_EQ(ok->keys, (std::vector<std::uint16_t>{machine::keys::down, machine::keys::ret}));

@@ -17,7 +17,7 @@
 #include "host/core/run_program.h"
 #include "host/replay/wav_recorder.h"
 #include "machine/key_pump.h"
-#include "script.h"
+#include "host/core/script.h"
 #include "snapshot.h"
 
 namespace host::replay {

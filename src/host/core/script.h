@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace host::replay {
+namespace host {
 
 struct ScriptSnap {
     std::string name;
@@ -33,4 +33,4 @@ constexpr std::size_t max_script_bytes = std::size_t{64} << 20;
 // error messages.
 std::optional<Script> parse_script(const std::string& text, const std::string& source_name, ScriptError& error);
 
-}  // namespace host::replay
+}  // namespace host

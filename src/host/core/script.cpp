@@ -7,7 +7,7 @@
 #include "machine/keys.h"
 #include "machine/utf8.h"
 
-namespace host::replay {
+namespace host {
 
 namespace keys = machine::keys;
 
@@ -214,4 +214,4 @@ std::optional<Script> parse_script(const std::string& text, const std::string& s
     return script;
 }
 
-}  // namespace host::replay
+}  // namespace host
