@@ -1,7 +1,5 @@
 #include "replay_host.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -15,9 +13,9 @@
 #include "host/core/printable.h"
 #include "host/core/report.h"
 #include "host/core/run_program.h"
+#include "host/core/script_file.h"
 #include "host/replay/wav_recorder.h"
 #include "machine/key_pump.h"
-#include "host/core/script.h"
 #include "snapshot.h"
 
 namespace host::replay {
@@ -98,38 +96,6 @@ private:
     std::size_t next_timed_ = 0;
 };
 
-// The whole script, up to max_script_bytes; throws Failure naming it.
-std::string read_script(const std::string& path) {
-    const std::string shown = path == "-" ? "-" : printable(path, 200);
-    auto fail = [&](const std::string& why) { return Failure{"cannot read script '" + shown + "': " + why}; };
-    const bool from_stdin = path == "-";
-    const int fd = from_stdin ? STDIN_FILENO : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) throw fail(std::strerror(errno));
-    struct Closer {
-        int fd;
-        bool own;
-        ~Closer() {
-            if (own) ::close(fd);
-        }
-    } closer{fd, !from_stdin};
-    struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) throw fail(std::strerror(EISDIR));
-    std::string text;
-    char buf[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n == 0) break;
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            throw fail(std::strerror(errno));
-        }
-        if (text.size() + static_cast<std::size_t>(n) > max_script_bytes)
-            throw fail("larger than " + std::to_string(max_script_bytes >> 20) + " MiB");
-        text.append(buf, static_cast<std::size_t>(n));
-    }
-    return text;
-}
-
 // Throws Failure when dir is not a folder that can be written into (and
 // cannot be made one).
 void prepare_out_dir(const std::string& dir) {
@@ -143,18 +109,12 @@ void prepare_out_dir(const std::string& dir) {
 }
 
 int replay(const Options& options) {
-    std::string text = read_script(options.script);
-    ScriptError error;
-    auto script = parse_script(text, options.script, error);
-    if (!script) throw Failure{error.message};
-    if (options.script == "-" && script->keys.empty() && script->snaps.empty() && text.empty())
-        throw Failure{"--replay -: standard input gave no script (it is closed or at its end)"};
-    std::string().swap(text);
+    Script script = load_script(options.script);
     if (options.out_dir) prepare_out_dir(*options.out_dir);
     WavRecorder wav;
     if (options.wav) wav.open(*options.wav);
     machine::Machine m(options.machine);
-    ReplayPump pump(m, std::move(*script), options.out_dir);
+    ReplayPump pump(m, std::move(script), options.out_dir);
     machine::SpeakerSubscription recorded;
     if (options.wav) recorded = m.speaker.subscribe(wav);
     const ProgramEnd end = run_program(m, pump, options.faults);
