@@ -85,8 +85,8 @@ TEST(ReplayScript, SnapshotsCommentsAndLines) {
     EXPECT_FALSE(script);
     EXPECT_EQ(error.message.rfind("keys.txt:6:3: ", 0), 0u) << error.message;
 
-    const auto ok = host::parse_script(
-        "snap title @700\nsnap menu DOWN\nsnap after_down-1 RET#c\n snap late @0", "keys.txt", error);
+    const auto ok = host::parse_script("snap title @700\nsnap menu DOWN\nsnap after_down-1 RET#c\n snap late @0",
+                                       "keys.txt", error);
     ASSERT_TRUE(ok) << error.message;
     EXPECT_EQ(ok->keys, (std::vector<std::uint16_t>{machine::keys::down, machine::keys::ret}));
     const std::vector<ScriptSnap>& snaps = ok->snaps;
