@@ -15,6 +15,7 @@ target_link_libraries(himando_host_audio PUBLIC himando_host_core PRIVATE PkgCon
 add_library(himando_host_replay STATIC
   src/host/replay/replay_host.cpp
   src/host/replay/snapshot.cpp
+  src/host/replay/snapshot_schedule.cpp
   src/host/replay/wav_recorder.cpp)
 target_link_libraries(himando_host_replay PUBLIC himando_host_core PRIVATE himando_render)
 

@@ -2,98 +2,36 @@
 
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 
 #include "host/core/exit_status.h"
 #include "host/core/failure.h"
-#include "host/core/output.h"
 #include "host/core/printable.h"
 #include "host/core/report.h"
 #include "host/core/run_program.h"
 #include "host/core/script_file.h"
 #include "host/replay/wav_recorder.h"
 #include "machine/key_pump.h"
-#include "snapshot.h"
+#include "snapshot_schedule.h"
 
 namespace host::replay {
 
 namespace {
 
-// The script's keys on the virtual clock, its snapshots where they fall, and
-// the speaker recorded for the snapshots.
+// The script's keys on the virtual clock, each handed at the program's wait
+// for it, and its snapshots where they fall.
 class ReplayPump : public machine::KeyPump {
 public:
-    ReplayPump(machine::Machine& m, Script script, std::optional<std::string> out_dir)
-        : out_dir_(std::move(out_dir)), logged_(m.speaker.subscribe(tones_)) {
-        for (ScriptSnap& s : script.snaps) {
-            if (s.at_ms)
-                timed_.push_back({std::move(s.name), *s.at_ms});
-            else
-                untimed_.push_back({std::move(s.name), s.before_key});
-        }
-        replace(std::move(script.keys));
-        std::stable_sort(timed_.begin(), timed_.end(),
-                         [](const TimedSnap& a, const TimedSnap& b) { return a.at_ms < b.at_ms; });
-    }
-
-    // After the run: snapshots still due, and the final one.
-    void finish(machine::Machine& m, const ProgramEnd& end) {
-        const std::optional<int> status = end.exited ? std::optional<int>(end.status) : std::nullopt;
-        for (; next_untimed_ < untimed_.size(); ++next_untimed_)
-            snap(m, {untimed_[next_untimed_].name, end.exited, status});
-        for (std::size_t i = next_timed_; i < timed_.size(); ++i)
-            report("snapshot '" + timed_[i].name + "' at " + std::to_string(timed_[i].at_ms) +
-                   " ms not taken: the run ended at " + std::to_string(m.now_ms()) + " ms");
-        const SnapshotInfo info{"final", end.exited, status};
-        std::string why;
-        if (out_dir_)
-            write_snapshot(m, tones_.changes(), info, *out_dir_);
-        else if (!write_stdout(snapshot_json(m, tones_.changes(), info), why))
-            throw Failure{"cannot write the final snapshot to standard output: " + why};
-    }
+    ReplayPump(std::vector<std::uint16_t> keys, SnapshotSchedule& snaps) : snaps_(snaps) { replace(std::move(keys)); }
 
 protected:
-    void before_key(machine::Machine& m) override {
-        take_timed_up_to(m, m.now_ms());
-        while (next_untimed_ < untimed_.size() && untimed_[next_untimed_].before_key <= keys_handed())
-            snap(m, {untimed_[next_untimed_++].name, false, std::nullopt});
-    }
-
-    void time_passes(machine::Machine& m, std::uint64_t until) override { take_timed_up_to(m, until); }
+    void before_key(machine::Machine& m) override { snaps_.at_key_wait(m, keys_handed()); }
+    void time_passes(machine::Machine& m, std::uint64_t until) override { snaps_.time_passes(m, until); }
 
 private:
-    struct UntimedSnap {
-        std::string name;
-        std::size_t before_key;  // taken once this many keys have been handed over
-    };
-    struct TimedSnap {
-        std::string name;
-        std::uint64_t at_ms;
-    };
-
-    void take_timed_up_to(machine::Machine& m, std::uint64_t until) {
-        while (next_timed_ < timed_.size() && timed_[next_timed_].at_ms <= until) {
-            const TimedSnap& t = timed_[next_timed_++];
-            m.set_clock(std::max(m.now_ms(), t.at_ms));
-            snap(m, {t.name, false, std::nullopt});
-        }
-    }
-
-    // A snapshot that cannot be written ends the run (Failure).
-    void snap(machine::Machine& m, const SnapshotInfo& info) {
-        if (out_dir_) write_snapshot(m, tones_.changes(), info, *out_dir_);
-    }
-
-    std::optional<std::string> out_dir_;
-    machine::ToneLog tones_;
-    machine::SpeakerSubscription logged_;
-    std::vector<UntimedSnap> untimed_;
-    std::vector<TimedSnap> timed_;
-    std::size_t next_untimed_ = 0;
-    std::size_t next_timed_ = 0;
+    SnapshotSchedule& snaps_;
 };
 
 // Throws Failure when dir is not a folder that can be written into (and
@@ -114,11 +52,12 @@ int replay(const Options& options) {
     WavRecorder wav;
     if (options.wav) wav.open(*options.wav);
     machine::Machine m(options.machine);
-    ReplayPump pump(m, std::move(script), options.out_dir);
+    SnapshotSchedule snaps(m, std::move(script.snaps), options.out_dir);
+    ReplayPump pump(std::move(script.keys), snaps);
     machine::SpeakerSubscription recorded;
     if (options.wav) recorded = m.speaker.subscribe(wav);
     const ProgramEnd end = run_program(m, pump, options.faults);
-    pump.finish(m, end);
+    snaps.finish(m, end);
     if (options.wav) wav.finish(m.now_ms());
     return exit_status::of_run(end);
 }
