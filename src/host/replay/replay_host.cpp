@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 
 #include "host/core/exit_status.h"
 #include "host/core/failure.h"
@@ -12,6 +13,9 @@
 #include "host/core/report.h"
 #include "host/core/run_program.h"
 #include "host/core/script_file.h"
+#include "host/core/script_player.h"
+#include "host/replay/gif_recorder.h"
+#include "host/replay/paced_pump.h"
 #include "host/replay/wav_recorder.h"
 #include "machine/key_pump.h"
 #include "snapshot_schedule.h"
@@ -51,13 +55,29 @@ int replay(const Options& options) {
     if (options.out_dir) prepare_out_dir(*options.out_dir);
     WavRecorder wav;
     if (options.wav) wav.open(*options.wav);
+    std::optional<GifFile> gif;
+    if (options.gif)
+        gif.emplace(*options.gif, render::Frame::width, render::Frame::height, options.scale ? options.scale : 1,
+                    screen_colours(options.machine.colours));
     machine::Machine m(options.machine);
     SnapshotSchedule snaps(m, std::move(script.snaps), options.out_dir);
-    ReplayPump pump(std::move(script.keys), snaps);
     machine::SpeakerSubscription recorded;
     if (options.wav) recorded = m.speaker.subscribe(wav);
-    const ProgramEnd end = run_program(m, pump, options.faults);
-    snaps.finish(m, end);
+    ProgramEnd end{};
+    if (gif) {
+        // The keys at their times, as the window would play them.
+        GifRecorder frames(*gif, options.machine.colours);
+        ScriptPlayer player(script, options.speed);
+        std::vector<std::uint16_t>().swap(script.keys);
+        PacedPump pump(frames, player, snaps);
+        end = run_program(m, pump, options.faults);
+        snaps.finish(m, end);
+        frames.finish(m, m.now_ms(), !end.exited);
+    } else {
+        ReplayPump pump(std::move(script.keys), snaps);
+        end = run_program(m, pump, options.faults);
+        snaps.finish(m, end);
+    }
     if (options.wav) wav.finish(m.now_ms());
     return exit_status::of_run(end);
 }
