@@ -273,6 +273,12 @@ TEST_F(GifTest, EightColoursNeedEightEntriesAndAFailedRunLeavesNoFile) {
     EXPECT_EQ(host::replay::run_replay(o), 2);
     EXPECT_FALSE(fs::exists(dir / "bad.gif"));
     EXPECT_FALSE(fs::exists(dir / "bad.gif.part"));
+    // A GIF that cannot be created stops the run before the program starts.
+    o.script = dir / "old.txt";
+    o.gif = dir / "no" / "such.gif";
+    o.out_dir = dir / "none";
+    EXPECT_EQ(host::replay::run_replay(o), 2);
+    EXPECT_FALSE(fs::exists(dir / "none" / "final.json"));
 }
 
 }  // namespace

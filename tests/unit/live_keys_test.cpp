@@ -3,14 +3,20 @@
 // sessions of the program on a fake clock.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "host/core/display_pump.h"
+#include "host/core/failure.h"
 #include "host/core/key_sink.h"
+#include "host/core/record_file.h"
 #include "host/core/run_program.h"
 #include "host/core/script.h"
 #include "host/core/script_player.h"
@@ -283,6 +289,53 @@ TEST(LivePlayback, AFullBufferHoldsTheScriptsKeysAndTheUsersComeAfterItsLast) {
     keys.push_back(k::ret);
     EXPECT_EQ(screen_of(m), replayed(keys));
     EXPECT_EQ(typed.keys, (std::vector<std::uint16_t>{k::ret}));  // only the user's own
+}
+
+// The file of --record: FILE.part while it goes, FILE once finished.
+TEST(RecordFile, WrittenAsItGoesAndRenamedAtTheEnd) {
+    namespace fs = std::filesystem;
+    char name[] = "/tmp/himando-record-XXXXXX";
+    ASSERT_NE(::mkdtemp(name), nullptr);
+    const fs::path dir = name;
+    auto text = [](const fs::path& p) {
+        std::ifstream in(p);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    const std::string header = host::ScriptWriter::header();
+    {
+        host::RecordFile file((dir / "s.txt").string());
+        file.typed(k::ret, 1200);
+        // Each key is in the file at once, before any end.
+        EXPECT_EQ(text(dir / "s.txt.part"), header + "+1200 RET");
+        EXPECT_FALSE(fs::exists(dir / "s.txt"));
+        std::ofstream(dir / "s.txt") << "an older recording";
+        file.finish();
+    }
+    EXPECT_EQ(text(dir / "s.txt"), header + "+1200 RET\nsnap end\n");
+    EXPECT_FALSE(fs::exists(dir / "s.txt.part"));
+    {
+        // Not finished (the run failed), with a key: the keys stay; without: nothing stays.
+        host::RecordFile kept((dir / "kept.txt").string());
+        kept.typed(0x0131, 5);
+        host::RecordFile none((dir / "none.txt").string());
+    }
+    EXPECT_EQ(text(dir / "kept.txt.part"), header + "+5 1");
+    EXPECT_FALSE(fs::exists(dir / "none.txt.part"));
+    // Never over a FILE.part that is there, nor through a symbolic link.
+    fs::create_symlink(dir / "elsewhere", dir / "link.txt.part");
+    for (const char* path : {"kept.txt", "link.txt", "no/such/dir.txt"}) {
+        try {
+            host::RecordFile refused((dir / path).string());
+            ADD_FAILURE() << path << " was taken";
+        } catch (const host::Failure& f) {
+            EXPECT_EQ(f.status, 2);
+            EXPECT_NE(f.message.find("cannot record into '" + (dir / path).string() + ".part': "), std::string::npos)
+                << f.message;
+        }
+    }
+    EXPECT_FALSE(fs::exists(dir / "elsewhere"));
+    EXPECT_EQ(text(dir / "kept.txt.part"), header + "+5 1");
+    fs::remove_all(dir);
 }
 
 }  // namespace
