@@ -49,19 +49,8 @@ done
 keys C-c
 wait_for '^status=130$' "the end by Ctrl+C"
 [[ -f $tt_dir/s.txt && ! -e $tt_dir/s.txt.part ]] || fail "Ctrl+C did not leave s.txt (and no s.txt.part)"
-got=$(rec check "$tt_dir/s.txt") || fail "the recording is not one: $(cat "$tt_dir/s.txt")"
-[[ $got == "$total" ]] || fail "the recording holds $got keys, not $total: $(cat "$tt_dir/s.txt")"
-
-# The recording replayed, with a snapshot where each step ended.
-rec mark "$tt_dir/s.txt" "${marks[@]}" >"$tt_dir/marked.txt"
-"$HIMANDO" --replay "$tt_dir/marked.txt" --out "$tt_dir/recorded" >/dev/null || fail "the marked recording does not replay"
-for s in "${steps[@]}"; do
-    read -r name _ <<<"$s"
-    rec same "$tt_dir/recorded/$name.json" "$tt_dir/replay/$name.json" || fail "step $name: the recording replays otherwise"
-done
-# As it is, it ends on the screen the session ended on.
-"$HIMANDO" --replay "$tt_dir/s.txt" --out "$tt_dir/plain" >/dev/null || fail "the recording does not replay"
-rec same "$tt_dir/plain/end.json" "$tt_dir/replay/typing.json" || fail "snap end is not the last screen"
+# Replayed, the recording gives each step's machine, and ends on the last.
+rec replays "$tt_dir/s.txt" "$tt_dir/replay" "${marks[@]}" || fail "the recording does not replay as typed"
 
 # SIGTERM ends the session with the recording complete.
 run_line "clear; $HIMANDO --tty --mute --record $tt_dir/t.txt; echo status=\$?"

@@ -39,17 +39,8 @@ python3 "$e2e/window_close.py" "$wid" || die "cannot ask the window to close"
 wait_himando
 [[ $status -eq 0 ]] || die "closing the window gave status $status; stderr: $(cat "$work/stderr")"
 [[ -f $work/s.txt && ! -e $work/s.txt.part ]] || die "closing the window did not leave s.txt"
-got=$(rec check "$work/s.txt") || die "the recording is not one: $(cat "$work/s.txt")"
-[[ $got == "$total" ]] || die "the recording holds $got keys, not $total: $(cat "$work/s.txt")"
-
-rec mark "$work/s.txt" "${marks[@]}" >"$work/marked.txt"
-"$HIMANDO" --replay "$work/marked.txt" --out "$work/recorded" >/dev/null || die "the marked recording does not replay"
-for s in "${steps[@]}"; do
-    IFS='|' read -r name _ <<<"$s"
-    differ=$(compare -metric AE "$work/recorded/$name.png" "$work/replay/$name.png" null: 2>&1)
-    [[ $differ == 0 ]] || die "step $name: the recording replays to a frame $differ pixels away"
-    rec same "$work/recorded/$name.json" "$work/replay/$name.json" || die "step $name: the recording replays otherwise"
-done
+# Replayed, the recording gives each step's frame, and ends on the last.
+rec replays "$work/s.txt" "$work/replay" "${marks[@]}" || die "the recording does not replay as typed"
 
 # Played live, four times as fast; then the user's keys.
 start_himando --window --scale 1 --mute --replay "$work/s.txt" --speed 4
