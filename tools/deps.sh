@@ -7,7 +7,7 @@ set -euo pipefail
 # what the program itself needs to build (./run)
 packages=(
   cmake g++ make pkg-config
-  libsdl2-dev libx11-dev libncurses-dev libpng-dev unifont
+  libsdl2-dev libx11-dev libncurses-dev libpng-dev libgif-dev unifont
 )
 if [[ "${1:-}" == "--test" ]]; then
   # the unit tests and benchmarks, and the second build by clang (with its fuzzer)

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -105,6 +106,12 @@ bool read_value(const Option& o, std::string_view v, Given& given) {
             return false;
         }
         return given.number >= o.min && given.number <= o.max && (o.zero || given.number != 0);
+    case ValueKind::decimal: {
+        const char* last = v.data() + v.size();
+        auto [ptr, ec] = std::from_chars(v.data(), last, given.decimal, std::chars_format::fixed);
+        if (v.empty() || ec != std::errc{} || ptr != last || !std::isfinite(given.decimal)) return false;
+        return (o.zero ? given.decimal >= o.min : given.decimal > o.min) && given.decimal <= o.max;
+    }
     case ValueKind::word:
         for (const Choice& c : o.choices)
             if (c.word == v) {
@@ -173,8 +180,14 @@ ParseResult parse_options(int argc, char** argv) {
         return r;
     };
     bool host_chosen = false;
+    bool replay_given = false;
     auto choose = [&](HostKind kind) {
-        if (host_chosen && o.host != kind) return false;
+        replay_given = replay_given || kind == HostKind::replay;
+        if (host_chosen && o.host != kind) {
+            // --replay with --window or --tty: the script played live there.
+            if (o.host == HostKind::replay) o.host = kind;
+            return o.host == kind || kind == HostKind::replay;
+        }
         host_chosen = true;
         o.host = kind;
         return true;
@@ -218,9 +231,17 @@ ParseResult parse_options(int argc, char** argv) {
     }
     // Anything after "--" is no option either.
     if (optind < argc) return fail("unexpected argument '" + std::string(argv[optind]) + "'");
-    for (std::size_t i = 0; i < table.size(); ++i)
-        if (given[i] && table[i].replay_only && o.host != HostKind::replay)
-            return fail("--" + std::string(table[i].name) + " goes with --replay");
+    o.live = replay_given && o.host != HostKind::replay;
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        if (!given[i]) continue;
+        const std::string name = "--" + std::string(table[i].name);
+        if (table[i].replay_only && o.host != HostKind::replay)
+            return fail(name + (o.live ? " goes with --replay alone (headless), not with --window or --tty"
+                                       : " goes with --replay"));
+        if (table[i].timed_only && !o.live && !(o.host == HostKind::replay && o.gif))
+            return fail(name + " goes with --replay SCRIPT and --window, --tty or --gif");
+        if (table[i].typed_only && replay_given) return fail(name + " cannot be combined with --replay");
+    }
     return r;
 }
 

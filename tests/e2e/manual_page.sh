@@ -38,6 +38,10 @@ share/doc/himando/replay.md
 --colors 16|8, --colours 16|8
 --replay script
 --renderer mode
+--record file
+--speed x
+--gif file
+RECORDING AND LIVE PLAYBACK
 -h, --help
 --no-graphics
 48000 samples a second

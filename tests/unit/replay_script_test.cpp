@@ -6,16 +6,16 @@
 #include <string>
 #include <vector>
 
-#include "host/replay/script.h"
+#include "host/core/script.h"
 #include "machine/keys.h"
 
 namespace {
 
-using host::replay::ScriptSnap;
+using host::ScriptSnap;
 
 std::vector<std::uint16_t> keys_of(const std::string& text) {
-    host::replay::ScriptError error;
-    const auto script = host::replay::parse_script(text, "keys.txt", error);
+    host::ScriptError error;
+    const auto script = host::parse_script(text, "keys.txt", error);
     EXPECT_TRUE(script) << error.message;
     if (!script) return {};
     EXPECT_TRUE(script->snaps.empty());
@@ -23,8 +23,8 @@ std::vector<std::uint16_t> keys_of(const std::string& text) {
 }
 
 std::string error_of(const std::string& text) {
-    host::replay::ScriptError error;
-    const auto script = host::replay::parse_script(text, "keys.txt", error);
+    host::ScriptError error;
+    const auto script = host::parse_script(text, "keys.txt", error);
     EXPECT_FALSE(script) << text;
     return error.message;
 }
@@ -72,8 +72,8 @@ TEST(ReplayScript, NamedKeysAndRawValues) {
 }
 
 TEST(ReplayScript, SnapshotsCommentsAndLines) {
-    host::replay::ScriptError error;
-    const auto script = host::replay::parse_script(
+    host::ScriptError error;
+    const auto script = host::parse_script(
         "# the title while the jingle plays\n"
         "snap title @700   # a timed one\n"
         "snap menu DOWN    # then the menu\n"
@@ -85,8 +85,8 @@ TEST(ReplayScript, SnapshotsCommentsAndLines) {
     EXPECT_FALSE(script);
     EXPECT_EQ(error.message.rfind("keys.txt:6:3: ", 0), 0u) << error.message;
 
-    const auto ok = host::replay::parse_script(
-        "snap title @700\nsnap menu DOWN\nsnap after_down-1 RET#c\n snap late @0", "keys.txt", error);
+    const auto ok = host::parse_script("snap title @700\nsnap menu DOWN\nsnap after_down-1 RET#c\n snap late @0",
+                                       "keys.txt", error);
     ASSERT_TRUE(ok) << error.message;
     EXPECT_EQ(ok->keys, (std::vector<std::uint16_t>{machine::keys::down, machine::keys::ret}));
     const std::vector<ScriptSnap>& snaps = ok->snaps;
@@ -102,6 +102,30 @@ TEST(ReplayScript, SnapshotsCommentsAndLines) {
         EXPECT_EQ(snaps[i].at_ms, expected[i].at_ms) << i;
     }
     EXPECT_TRUE(keys_of("  # only a comment\n\n").empty());
+}
+
+// "+MS" times the key after it; the keys are those of the script without it.
+TEST(ReplayScript, PausesTimeTheNextKey) {
+    host::ScriptError error;
+    const auto script = host::parse_script(
+        "+1500 1 +200 RET\n"
+        "170 +0 snap typed RET\n"  // a bare token's first key; a pause before a snap times the key after it
+        "+100 +50 DOWN # pauses in a row add up\n"
+        "+4294967295 \"A\" +7",  // the longest pause; a pause with no key after it times nothing
+        "keys.txt", error);
+    ASSERT_TRUE(script) << error.message;
+    namespace k = machine::keys;
+    EXPECT_EQ(script->keys,
+              (std::vector<std::uint16_t>{0x0131, k::ret, 0x0131, 0x0737, 0x0A30, k::ret, k::down, 0x1D41}));
+    const std::vector<std::pair<std::size_t, std::uint64_t>> expected = {{0, 1500}, {1, 200},         {5, 0},
+                                                                         {6, 150},  {7, 4294967295u}, {8, 7}};
+    std::vector<std::pair<std::size_t, std::uint64_t>> pauses;
+    for (const host::ScriptPause& p : script->pauses) pauses.emplace_back(p.before_key, p.ms);
+    EXPECT_EQ(pauses, expected);
+    ASSERT_EQ(script->snaps.size(), 1u);
+    EXPECT_EQ(script->snaps[0].before_key, 5u);
+    // Without any, a script has no pauses.
+    EXPECT_TRUE(host::parse_script("1 RET", "keys.txt", error)->pauses.empty());
 }
 
 TEST(ReplayScript, ErrorsNameTheScriptLineAndColumn) {
@@ -120,6 +144,12 @@ TEST(ReplayScript, ErrorsNameTheScriptLineAndColumn) {
         {"0x12345", "keys.txt:1:1: unknown key '0x12345'"},
         {"0xGG00", "keys.txt:1:1: unknown key '0xGG00'"},
         {"@700", "keys.txt:1:1: unknown key '@700'"},
+        {"1 +", "keys.txt:1:3: pause '+' is not +MILLISECONDS"},
+        {"+-5", "keys.txt:1:1: pause '+-5' is not +MILLISECONDS"},
+        {"+1.5", "keys.txt:1:1: pause '+1.5' is not +MILLISECONDS"},
+        {"+150RET", "keys.txt:1:1: pause '+150RET' is not +MILLISECONDS"},
+        {"+4294967296", "keys.txt:1:1: pause '+4294967296' is not +MILLISECONDS"},
+        {"+\x1b[2J", "keys.txt:1:1: pause '+\\x1b[2J' is not +MILLISECONDS"},
         {"# fine\n\t1 snap", "keys.txt:2:4: snap needs a NAME of letters, digits, '_' and '-'"},
         {"snap a.b", "keys.txt:1:6: snap needs a NAME of letters, digits, '_' and '-'"},
         {"snap \"a\"", "keys.txt:1:6: snap needs a NAME of letters, digits, '_' and '-'"},

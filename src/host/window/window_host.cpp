@@ -2,12 +2,14 @@
 
 #include <SDL.h>
 
+#include <optional>
 #include <string>
 
 #include "host/audio/speaker_audio.h"
 #include "host/core/exit_status.h"
 #include "host/core/realtime_session.h"
 #include "host/core/report.h"
+#include "host/core/session_keys.h"
 #include "screen.h"
 #include "signal_watch.h"
 #include "video.h"
@@ -46,6 +48,13 @@ int run_window(const Options& options) {
 }
 
 int run_probed_window(const Options& options) {
+    std::optional<SessionKeys> keys;
+    try {
+        keys.emplace(options);
+    } catch (const Failure& f) {
+        report(f);
+        return f.status;
+    }
     SDL_SetHint(SDL_HINT_IME_SHOW_UI, "1");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     SignalWatch signals(SDL_RegisterEvents(1));
@@ -65,7 +74,15 @@ int run_probed_window(const Options& options) {
     const auto audio = audio::SpeakerAudio::open(options.mute, start);
     RealtimeSession session(options, start, *audio);
     WindowPump pump(session.start(), *screen, signals);
-    return exit_status::of_run(session.run(pump));
+    keys->attach(pump);
+    const ProgramEnd end = session.run(pump);
+    try {
+        keys->finish();
+    } catch (const Failure& f) {
+        report(f);
+        return f.status;
+    }
+    return exit_status::of_run(end);
 }
 
 }  // namespace host::window

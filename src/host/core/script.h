@@ -1,4 +1,5 @@
-// The replay script: keys to type and snapshots to take.
+// The replay script: keys to type, snapshots to take, and the pauses
+// between the keys that live playback keeps (a recording's "+MS").
 #pragma once
 
 #include <cstddef>
@@ -7,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace host::replay {
+namespace host {
 
 struct ScriptSnap {
     std::string name;
@@ -15,10 +16,20 @@ struct ScriptSnap {
     std::optional<std::uint64_t> at_ms;  // a timed snapshot's moment
 };
 
-// The keys compactly, once, and the snapshots in script order.
+// "+MS" before a key: it comes MS milliseconds after the key before it (the
+// first key: after the start). The headless replay's virtual clock skips it.
+struct ScriptPause {
+    std::size_t before_key = 0;  // the key it times, by its index
+    std::uint64_t ms = 0;
+};
+
+// The keys compactly, once, the snapshots in script order, and the pauses
+// in key order, one a key at most (pauses in a row add up), none for a key
+// without one.
 struct Script {
     std::vector<std::uint16_t> keys;
     std::vector<ScriptSnap> snaps;
+    std::vector<ScriptPause> pauses;
 };
 
 struct ScriptError {
@@ -33,4 +44,4 @@ constexpr std::size_t max_script_bytes = std::size_t{64} << 20;
 // error messages.
 std::optional<Script> parse_script(const std::string& text, const std::string& source_name, ScriptError& error);
 
-}  // namespace host::replay
+}  // namespace host

@@ -7,7 +7,7 @@
 #include "machine/keys.h"
 #include "machine/utf8.h"
 
-namespace host::replay {
+namespace host {
 
 namespace keys = machine::keys;
 
@@ -179,6 +179,21 @@ Step take_snap(Lexer& lex, const Token& snap, Script& script) {
     return std::nullopt;
 }
 
+// "+MS": the next key's time since the key before it.
+Step take_pause(const Token& t, Script& script) {
+    std::uint32_t ms = 0;
+    const char* first = t.text.data() + 1;
+    const char* last = t.text.data() + t.text.size();
+    auto [ptr, ec] = std::from_chars(first, last, ms);
+    if (first == last || ec != std::errc{} || ptr != last)
+        return Fault{t, "pause '" + printable(t.text) + "' is not +MILLISECONDS"};
+    if (!script.pauses.empty() && script.pauses.back().before_key == script.keys.size())
+        script.pauses.back().ms += ms;
+    else
+        script.pauses.push_back({script.keys.size(), ms});
+    return std::nullopt;
+}
+
 // A raw key value, a key's name, or bare keys typed one by one.
 Step type_keys(const Token& t, std::vector<std::uint16_t>& keys) {
     if (const auto raw = raw_key(t.text)) {
@@ -205,6 +220,7 @@ std::optional<Script> parse_script(const std::string& text, const std::string& s
     while (const auto t = lex.next()) {
         const Step fault = t->quoted           ? type_text(*t, script.keys)
                            : t->text == "snap" ? take_snap(lex, *t, script)
+                           : t->text[0] == '+' ? take_pause(*t, script)
                                                : type_keys(*t, script.keys);
         if (fault) {
             error.message = where(source_name, fault->at) + fault->what;
@@ -214,4 +230,4 @@ std::optional<Script> parse_script(const std::string& text, const std::string& s
     return script;
 }
 
-}  // namespace host::replay
+}  // namespace host

@@ -1,0 +1,56 @@
+#include "script_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "host/core/failure.h"
+#include "host/core/printable.h"
+
+namespace host {
+
+std::string read_script(const std::string& path) {
+    const std::string shown = path == "-" ? "-" : printable(path, 200);
+    auto fail = [&](const std::string& why) { return Failure{"cannot read script '" + shown + "': " + why}; };
+    const bool from_stdin = path == "-";
+    const int fd = from_stdin ? STDIN_FILENO : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) throw fail(std::strerror(errno));
+    struct Closer {
+        int fd;
+        bool own;
+        ~Closer() {
+            if (own) ::close(fd);
+        }
+    } closer{fd, !from_stdin};
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) throw fail(std::strerror(EISDIR));
+    std::string text;
+    char buf[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n == 0) break;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            throw fail(std::strerror(errno));
+        }
+        if (text.size() + static_cast<std::size_t>(n) > max_script_bytes)
+            throw fail("larger than " + std::to_string(max_script_bytes >> 20) + " MiB");
+        text.append(buf, static_cast<std::size_t>(n));
+    }
+    return text;
+}
+
+Script load_script(const std::string& path) {
+    std::string text = read_script(path);
+    ScriptError error;
+    auto script = parse_script(text, path, error);
+    if (!script) throw Failure{error.message};
+    if (path == "-" && text.empty())
+        throw Failure{"--replay -: standard input gave no script (it is closed or at its end)"};
+    return std::move(*script);
+}
+
+}  // namespace host
