@@ -104,6 +104,25 @@ TEST(ReplayScript, SnapshotsCommentsAndLines) {
     EXPECT_TRUE(keys_of("  # only a comment\n\n").empty());
 }
 
+TEST(ReplayScript, LinesEndWithLfCrLfOrALoneCr) {
+    const struct {
+        const char* ends;
+        std::string script;
+        std::string message;
+    } cases[] = {
+        {"LF", "1\n2\n  X", "keys.txt:3:3: unknown key 'X'"},
+        {"CR LF, one line end", "1\r\n2\r\n  X", "keys.txt:3:3: unknown key 'X'"},
+        {"CR alone", "1\r2\r  X", "keys.txt:3:3: unknown key 'X'"},
+        {"CR, CR LF, LF", "\r\r\n\nX", "keys.txt:4:1: unknown key 'X'"},
+        {"a lone CR ends a comment", "# note\rX", "keys.txt:2:1: unknown key 'X'"},
+        {"a lone CR ends a quoted text", "\"ab\rcd\"", "keys.txt:1:1: text \"ab has no closing quote"},
+        {"so does CR LF", "\"ab\r\ncd\"", "keys.txt:1:1: text \"ab has no closing quote"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(error_of(c.script), c.message) << c.ends;
+    EXPECT_EQ(keys_of("# a comment\rRET\r# another\r\nDOWN"),
+              (std::vector<std::uint16_t>{machine::keys::ret, machine::keys::down}));
+}
+
 TEST(ReplayScript, ErrorsNameTheScriptLineAndColumn) {
     const struct {
         std::string script;

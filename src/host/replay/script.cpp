@@ -38,7 +38,7 @@ public:
             t.quoted = true;
             t.closed = false;
             bump();
-            while (pos_ < text_->size() && peek() != '\n') {
+            while (pos_ < text_->size() && !at_line_end()) {
                 if (peek() == '"') {
                     bump();
                     t.closed = true;
@@ -68,11 +68,17 @@ public:
 
 private:
     char peek() const { return (*text_)[pos_]; }
+    // LF, CR LF and a lone CR each end a line (the CR of a CR LF is a blank
+    // on the line it ends).
+    bool at_line_end() const { return peek() == '\n' || peek() == '\r'; }
+    bool ends_line() const {
+        return peek() == '\n' || (peek() == '\r' && (pos_ + 1 == text_->size() || (*text_)[pos_ + 1] != '\n'));
+    }
     // Columns count characters: the bytes of one UTF-8 character share a
     // column, and a byte that is no UTF-8 takes one of its own.
     void bump() {
         if (pos_ >= char_end_) char_end_ = pos_ + machine::utf8_step(*text_, pos_);
-        const bool new_line = peek() == '\n';
+        const bool new_line = ends_line();
         ++pos_;
         if (new_line) {
             ++line_;
@@ -84,7 +90,7 @@ private:
     void skip_space_and_comments() {
         while (pos_ < text_->size()) {
             if (peek() == '#') {
-                while (pos_ < text_->size() && peek() != '\n') bump();
+                while (pos_ < text_->size() && !at_line_end()) bump();
             } else if (std::isspace(static_cast<unsigned char>(peek()))) {
                 bump();
             } else {
