@@ -154,7 +154,7 @@ TEST(ReplayScript, ErrorsNameTheScriptLineAndColumn) {
         {"\xEF\xBB\xBF"
          "X",
          "keys.txt:1:1: unknown key 'X'"},
-        {"\xEF\xBB\xBF\xEF\xBB\xBF", "keys.txt:1:1: unknown key '\xEF\xBB\xBF'"},
+        {"\xEF\xBB\xBF\xEF\xBB\xBF", "keys.txt:1:1: unknown key '\\u{feff}'"},  // a second one is shown
         // the end snapshot's name is not the script's to take
         {"1 snap final", "keys.txt:1:8: snap final: the name is taken by the snapshot at the end of the run"},
         {"snap final @5", "keys.txt:1:6: snap final: the name is taken by the snapshot at the end of the run"},
