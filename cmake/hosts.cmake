@@ -13,6 +13,7 @@ target_link_libraries(himando_host_audio PUBLIC himando_host_core PRIVATE PkgCon
 
 # --- headless, on a virtual clock: snapshots and a WAV file ---
 add_library(himando_host_replay STATIC
+  src/host/replay/part_file.cpp
   src/host/replay/replay_host.cpp
   src/host/replay/script.cpp
   src/host/replay/snapshot.cpp

@@ -1,15 +1,12 @@
 #include "snapshot.h"
 
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <vector>
 
 #include "host/core/failure.h"
 #include "host/core/printable.h"
 #include "machine/sjis.h"
+#include "part_file.h"
 #include "render/frame.h"
 #include "render/png_file.h"
 
@@ -119,27 +116,6 @@ std::string snapshot_json(const machine::Machine& m, const std::vector<machine::
     out += " ]}\n";
     return out;
 }
-
-namespace {
-
-// Writes a file whole or not at all: into a temporary file beside it, then
-// renamed over it, so that a full disk never leaves half a file under its
-// name.
-bool write_whole(const std::string& path, const void* data, std::size_t size, std::string& error) {
-    const std::string temporary = path + ".part";
-    if (!render::write_file(temporary, data, size, error)) {
-        ::unlink(temporary.c_str());
-        return false;
-    }
-    if (::rename(temporary.c_str(), path.c_str()) != 0) {
-        error = std::strerror(errno);
-        ::unlink(temporary.c_str());
-        return false;
-    }
-    return true;
-}
-
-}  // namespace
 
 void write_snapshot(const machine::Machine& m, const std::vector<machine::ToneChange>& tones, const SnapshotInfo& info,
                     const std::string& dir) {
