@@ -17,6 +17,7 @@ add_library(himando_host_replay STATIC
   src/host/replay/replay_host.cpp
   src/host/replay/script.cpp
   src/host/replay/snapshot.cpp
+  src/host/replay/tone_history.cpp
   src/host/replay/wav_recorder.cpp)
 target_link_libraries(himando_host_replay PUBLIC himando_host_core PRIVATE himando_render)
 

@@ -102,6 +102,12 @@ TEST(ReplayScript, SnapshotsCommentsAndLines) {
         EXPECT_EQ(snaps[i].at_ms, expected[i].at_ms) << i;
     }
     EXPECT_TRUE(keys_of("  # only a comment\n\n").empty());
+
+    std::string most;
+    for (std::size_t i = 0; i < host::replay::max_snapshots; ++i) most += "snap s ";
+    const auto full = host::replay::parse_script(most, "keys.txt", error);
+    ASSERT_TRUE(full) << error.message;
+    EXPECT_EQ(full->snaps.size(), host::replay::max_snapshots);
 }
 
 TEST(ReplayScript, LinesEndWithLfCrLfOrALoneCr) {
@@ -168,6 +174,13 @@ TEST(ReplayScript, ErrorsNameTheScriptLineAndColumn) {
         {"\"\x1b[2J", "keys.txt:1:1: text \"\\x1b[2J has no closing quote"},
         // a huge token is cut
         {std::string(1 << 20, 'X'), "keys.txt:1:1: unknown key '" + std::string(40, 'X') + "\u2026'"},
+        // each snapshot writes the whole sound log: there is a most
+        {[] {
+             std::string many;
+             for (std::size_t i = 0; i <= host::replay::max_snapshots; ++i) many += "snap s @5\n";
+             return many;
+         }(),
+         "keys.txt:10001:1: snap s: a script takes at most 10000 snapshots"},
     };
     for (const auto& c : cases) EXPECT_EQ(error_of(c.script), c.message) << c.script.substr(0, 80);
     EXPECT_EQ(keys_of("\xEF\xBB\xBF"

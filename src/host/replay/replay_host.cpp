@@ -52,8 +52,9 @@ public:
         const SnapshotInfo info{"final", end.exited, status};
         std::string why;
         if (out_dir_)
-            write_snapshot(m, tones_.changes(), info, *out_dir_);
-        else if (!write_stdout(snapshot_json(m, tones_.changes(), info), why))
+            write_snapshot(m, tones_, info, *out_dir_);
+        else if (!write_snapshot_json(m, tones_, info,
+                                      [&](std::string_view piece) { return write_stdout(piece, why); }))
             throw Failure{"cannot write the final snapshot to standard output: " + why};
     }
 
@@ -86,11 +87,11 @@ private:
 
     // A snapshot that cannot be written ends the run (Failure).
     void snap(machine::Machine& m, const SnapshotInfo& info) {
-        if (out_dir_) write_snapshot(m, tones_.changes(), info, *out_dir_);
+        if (out_dir_) write_snapshot(m, tones_, info, *out_dir_);
     }
 
     std::optional<std::string> out_dir_;
-    machine::ToneLog tones_;
+    ToneHistory tones_;
     machine::SpeakerSubscription logged_;
     std::vector<UntimedSnap> untimed_;
     std::vector<TimedSnap> timed_;
@@ -113,8 +114,13 @@ std::string read_script(const std::string& path) {
         }
     } closer{fd, !from_stdin};
     struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) throw fail(std::strerror(EISDIR));
+    const bool known_size = ::fstat(fd, &st) == 0;
+    if (known_size && S_ISDIR(st.st_mode)) throw fail(std::strerror(EISDIR));
     std::string text;
+    // A file's size is known: room for it at once, not twice it while the
+    // text grows.
+    if (known_size && S_ISREG(st.st_mode))
+        text.reserve(std::min(static_cast<std::size_t>(std::max<off_t>(st.st_size, 0)), max_script_bytes));
     char buf[65536];
     for (;;) {
         const ssize_t n = ::read(fd, buf, sizeof buf);
@@ -127,6 +133,7 @@ std::string read_script(const std::string& path) {
             throw fail("larger than " + std::to_string(max_script_bytes >> 20) + " MiB");
         text.append(buf, static_cast<std::size_t>(n));
     }
+    if (text.capacity() > text.size() + text.size() / 8) text.shrink_to_fit();
     return text;
 }
 
