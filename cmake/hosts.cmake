@@ -18,9 +18,11 @@ add_library(himando_host_replay STATIC
   src/host/replay/gif_file.cpp
   src/host/replay/gif_recorder.cpp
   src/host/replay/paced_pump.cpp
+  src/host/replay/part_file.cpp
   src/host/replay/replay_host.cpp
   src/host/replay/snapshot.cpp
   src/host/replay/snapshot_schedule.cpp
+  src/host/replay/tone_history.cpp
   src/host/replay/wav_recorder.cpp)
 target_link_libraries(himando_host_replay PUBLIC himando_host_core PRIVATE himando_render GIF::GIF)
 

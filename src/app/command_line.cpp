@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/option_table.h"
+#include "host/core/printable.h"
 
 namespace app {
 
@@ -203,14 +204,15 @@ ParseResult parse_options(int argc, char** argv) {
         const int id = getopt_long(argc, argv, short_options().c_str(), long_options().data(), nullptr);
         if (id == -1) break;
         const std::string_view v = optarg ? optarg : "";
-        if (id == 1) return fail("unexpected argument '" + std::string(v) + "'");
+        if (id == 1) return fail("unexpected argument '" + host::printable(v) + "'");
         if (id == ':') return fail(value_needed(row_of(optopt)));
         if (id == '?') {
             // A long option is the word before optind; a short one is optopt.
             const std::string_view word = optind > 0 && optind <= argc ? argv[optind - 1] : "";
-            if (word.substr(0, 2) != "--") return fail("unknown option '-" + std::string(1, char(optopt)) + "'");
+            if (word.substr(0, 2) != "--")
+                return fail("unknown option '-" + host::printable(std::string(1, char(optopt))) + "'");
             if (const Option* known = named(word)) return fail(value_needed(known));
-            return fail("unknown option '" + std::string(word.substr(0, word.find('='))) + "'");
+            return fail("unknown option '" + host::printable(word.substr(0, word.find('='))) + "'");
         }
         const Option* row = row_of(id);
         if (!row) return fail("bad option");
@@ -230,7 +232,7 @@ ParseResult parse_options(int argc, char** argv) {
         given[static_cast<std::size_t>(row - table.data())] = true;
     }
     // Anything after "--" is no option either.
-    if (optind < argc) return fail("unexpected argument '" + std::string(argv[optind]) + "'");
+    if (optind < argc) return fail("unexpected argument '" + host::printable(argv[optind]) + "'");
     o.live = replay_given && o.host != HostKind::replay;
     for (std::size_t i = 0; i < table.size(); ++i) {
         if (!given[i]) continue;

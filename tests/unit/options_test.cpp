@@ -182,6 +182,11 @@ TEST(Options, EachMistakeIsNamed) {
         {{"stray"}, "unexpected argument 'stray'"},
         {{"--tty", "stray"}, "unexpected argument 'stray'"},
         {{"--", "--tty"}, "unexpected argument '--tty'"},  // -- ends the options
+        // what a terminal would obey or not show is shown, not sent
+        {{"stray\x1b[2J"}, "unexpected argument 'stray\\x1b[2J'"},
+        {{"--", "\u202Eyrt--"}, "unexpected argument '\\u{202e}yrt--'"},
+        {{"--bogus\u200B=1"}, "unknown option '--bogus\\u{200b}'"},
+        {{"-\x07"}, "unknown option '-\\x07'"},
         {{"--tty=yes"}, "--tty takes no value"},
         {{"--help=x"}, "--help takes no value"},
         {{"--version=1"}, "--version takes no value"},

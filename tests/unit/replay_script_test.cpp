@@ -102,6 +102,31 @@ TEST(ReplayScript, SnapshotsCommentsAndLines) {
         EXPECT_EQ(snaps[i].at_ms, expected[i].at_ms) << i;
     }
     EXPECT_TRUE(keys_of("  # only a comment\n\n").empty());
+
+    std::string most;
+    for (std::size_t i = 0; i < host::max_snapshots; ++i) most += "snap s ";
+    const auto full = host::parse_script(most, "keys.txt", error);
+    ASSERT_TRUE(full) << error.message;
+    EXPECT_EQ(full->snaps.size(), host::max_snapshots);
+}
+
+TEST(ReplayScript, LinesEndWithLfCrLfOrALoneCr) {
+    const struct {
+        const char* ends;
+        std::string script;
+        std::string message;
+    } cases[] = {
+        {"LF", "1\n2\n  X", "keys.txt:3:3: unknown key 'X'"},
+        {"CR LF, one line end", "1\r\n2\r\n  X", "keys.txt:3:3: unknown key 'X'"},
+        {"CR alone", "1\r2\r  X", "keys.txt:3:3: unknown key 'X'"},
+        {"CR, CR LF, LF", "\r\r\n\nX", "keys.txt:4:1: unknown key 'X'"},
+        {"a lone CR ends a comment", "# note\rX", "keys.txt:2:1: unknown key 'X'"},
+        {"a lone CR ends a quoted text", "\"ab\rcd\"", "keys.txt:1:1: text \"ab has no closing quote"},
+        {"so does CR LF", "\"ab\r\ncd\"", "keys.txt:1:1: text \"ab has no closing quote"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(error_of(c.script), c.message) << c.ends;
+    EXPECT_EQ(keys_of("# a comment\rRET\r# another\r\nDOWN"),
+              (std::vector<std::uint16_t>{machine::keys::ret, machine::keys::down}));
 }
 
 // "+MS" times the key after it; the keys are those of the script without it.
@@ -165,7 +190,7 @@ TEST(ReplayScript, ErrorsNameTheScriptLineAndColumn) {
         {"\xEF\xBB\xBF"
          "X",
          "keys.txt:1:1: unknown key 'X'"},
-        {"\xEF\xBB\xBF\xEF\xBB\xBF", "keys.txt:1:1: unknown key '\xEF\xBB\xBF'"},
+        {"\xEF\xBB\xBF\xEF\xBB\xBF", "keys.txt:1:1: unknown key '\\u{feff}'"},  // a second one is shown
         // the end snapshot's name is not the script's to take
         {"1 snap final", "keys.txt:1:8: snap final: the name is taken by the snapshot at the end of the run"},
         {"snap final @5", "keys.txt:1:6: snap final: the name is taken by the snapshot at the end of the run"},
@@ -179,6 +204,13 @@ TEST(ReplayScript, ErrorsNameTheScriptLineAndColumn) {
         {"\"\x1b[2J", "keys.txt:1:1: text \"\\x1b[2J has no closing quote"},
         // a huge token is cut
         {std::string(1 << 20, 'X'), "keys.txt:1:1: unknown key '" + std::string(40, 'X') + "\u2026'"},
+        // each snapshot writes the whole sound log: there is a most
+        {[] {
+             std::string many;
+             for (std::size_t i = 0; i <= host::max_snapshots; ++i) many += "snap s @5\n";
+             return many;
+         }(),
+         "keys.txt:10001:1: snap s: a script takes at most 10000 snapshots"},
     };
     for (const auto& c : cases) EXPECT_EQ(error_of(c.script), c.message) << c.script.substr(0, 80);
     EXPECT_EQ(keys_of("\xEF\xBB\xBF"

@@ -2,6 +2,8 @@
 
 #include <cctype>
 #include <charconv>
+#include <string>
+#include <string_view>
 
 #include "host/core/printable.h"
 #include "machine/keys.h"
@@ -13,14 +15,15 @@ namespace keys = machine::keys;
 
 namespace {
 
+// Views into the script, never copies: a script of one 64 MiB token costs
+// no more than the script.
 struct Token {
-    std::string text;  // a quoted token's text without its quotes
+    std::string_view text;  // a quoted token's text between its quotes, escapes and all
     int line;
     int column;
     bool quoted;
-    bool closed;               // a quoted token found its closing quote
-    std::vector<int> columns;  // of each byte of a quoted token's text
-    std::string raw;           // the token as it stands in the script
+    bool closed;           // a quoted token found its closing quote
+    std::string_view raw;  // the token as it stands in the script
 };
 
 class Lexer {
@@ -32,14 +35,16 @@ public:
     std::optional<Token> next() {
         skip_space_and_comments();
         if (pos_ >= text_->size()) return std::nullopt;
-        Token t{"", line_, column_, false, true, {}, ""};
+        Token t{{}, line_, column_, false, true, {}};
+        const std::string_view all(*text_);
         const std::size_t begin = pos_;
         if (peek() == '"') {
             t.quoted = true;
             t.closed = false;
             bump();
-            while (pos_ < text_->size() && peek() != '\n') {
+            while (pos_ < text_->size() && !at_line_end()) {
                 if (peek() == '"') {
+                    t.text = all.substr(begin + 1, pos_ - begin - 1);
                     bump();
                     t.closed = true;
                     break;
@@ -47,8 +52,6 @@ public:
                 if (peek() == '\\' && pos_ + 1 < text_->size() &&
                     ((*text_)[pos_ + 1] == '"' || (*text_)[pos_ + 1] == '\\'))
                     bump();
-                t.columns.push_back(column_);
-                t.text += peek();
                 bump();
             }
         }
@@ -56,23 +59,28 @@ public:
         // closing quote makes the whole token unknown.
         const std::size_t end_of_quote = pos_;
         while (pos_ < text_->size() && !std::isspace(static_cast<unsigned char>(peek())) && peek() != '#') bump();
-        t.raw = text_->substr(begin, pos_ - begin);
+        t.raw = all.substr(begin, pos_ - begin);
         if (!t.quoted || pos_ != end_of_quote) {
             t.quoted = false;
             t.closed = true;
             t.text = t.raw;
-            t.columns.clear();
         }
         return t;
     }
 
 private:
     char peek() const { return (*text_)[pos_]; }
+    // LF, CR LF and a lone CR each end a line (the CR of a CR LF is a blank
+    // on the line it ends).
+    bool at_line_end() const { return peek() == '\n' || peek() == '\r'; }
+    bool ends_line() const {
+        return peek() == '\n' || (peek() == '\r' && (pos_ + 1 == text_->size() || (*text_)[pos_ + 1] != '\n'));
+    }
     // Columns count characters: the bytes of one UTF-8 character share a
     // column, and a byte that is no UTF-8 takes one of its own.
     void bump() {
         if (pos_ >= char_end_) char_end_ = pos_ + machine::utf8_step(*text_, pos_);
-        const bool new_line = peek() == '\n';
+        const bool new_line = ends_line();
         ++pos_;
         if (new_line) {
             ++line_;
@@ -84,7 +92,7 @@ private:
     void skip_space_and_comments() {
         while (pos_ < text_->size()) {
             if (peek() == '#') {
-                while (pos_ < text_->size() && peek() != '\n') bump();
+                while (pos_ < text_->size() && !at_line_end()) bump();
             } else if (std::isspace(static_cast<unsigned char>(peek()))) {
                 bump();
             } else {
@@ -102,21 +110,21 @@ private:
 
 // The character that begins at byte i: a whole UTF-8 character, or the one
 // byte there when it is no UTF-8.
-std::string char_at(const std::string& s, std::size_t i) { return s.substr(i, machine::utf8_step(s, i)); }
+std::string_view char_at(std::string_view s, std::size_t i) { return s.substr(i, machine::utf8_step(s, i)); }
 
-bool is_bare_keys(const std::string& s) {
+bool is_bare_keys(std::string_view s) {
     for (char c : s)
         if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || c == '.')) return false;
     return !s.empty();
 }
 
-bool is_snap_name(const std::string& s) {
+bool is_snap_name(std::string_view s) {
     for (char c : s)
         if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_' && c != '-') return false;
     return !s.empty();
 }
 
-std::optional<std::uint16_t> raw_key(const std::string& s) {
+std::optional<std::uint16_t> raw_key(std::string_view s) {
     if (s.size() != 6 || s[0] != '0' || s[1] != 'x') return std::nullopt;
     unsigned v = 0;
     auto [ptr, ec] = std::from_chars(s.data() + 2, s.data() + s.size(), v, 16);
@@ -124,7 +132,7 @@ std::optional<std::uint16_t> raw_key(const std::string& s) {
     return static_cast<std::uint16_t>(v);
 }
 
-std::optional<std::uint64_t> at_time(const std::string& s) {
+std::optional<std::uint64_t> at_time(std::string_view s) {
     if (s.size() < 2 || s[0] != '@') return std::nullopt;
     std::uint64_t v = 0;
     auto [ptr, ec] = std::from_chars(s.data() + 1, s.data() + s.size(), v);
@@ -143,15 +151,22 @@ struct Fault {
 };
 using Step = std::optional<Fault>;  // nothing: the token was taken
 
-// "TEXT": each character typed as the main keyboard types it.
+// "TEXT": each character typed as the main keyboard types it. Only ASCII
+// is typed, one byte and one column each, so the column of the first
+// character that cannot be is counted on the way.
 Step type_text(const Token& t, std::vector<std::uint16_t>& keys) {
     if (!t.closed) return Fault{t, "text " + printable(t.raw) + " has no closing quote"};
-    for (std::size_t i = 0; i < t.text.size(); ++i) {
+    int column = t.column + 1;
+    for (std::size_t i = 0; i < t.text.size(); ++i, ++column) {
+        if (t.text[i] == '\\' && i + 1 < t.text.size() && (t.text[i + 1] == '"' || t.text[i + 1] == '\\')) {
+            ++i;
+            ++column;
+        }
         const char c = t.text[i];
         const auto key = c >= 0x20 && c <= 0x7E ? keys::for_char(c) : std::nullopt;
         if (!key) {
             Token at = t;
-            at.column = t.columns[i];
+            at.column = column;
             return Fault{at, "unknown key '" + printable(char_at(t.text, i)) + "'"};
         }
         keys.push_back(*key);
@@ -166,16 +181,19 @@ Step take_snap(Lexer& lex, const Token& snap, Script& script) {
         return Fault{name ? *name : snap, "snap needs a NAME of letters, digits, '_' and '-'"};
     if (name->text == "final")
         return Fault{*name, "snap final: the name is taken by the snapshot at the end of the run"};
+    if (script.snaps.size() == max_snapshots)
+        return Fault{snap, "snap " + printable(name->text) + ": a script takes at most " +
+                               std::to_string(max_snapshots) + " snapshots"};
     Lexer peek = lex;
     const auto maybe_at = peek.next();
     if (!maybe_at || maybe_at->quoted || maybe_at->text.empty() || maybe_at->text[0] != '@') {
-        script.snaps.push_back({name->text, script.keys.size(), std::nullopt});
+        script.snaps.push_back({std::string(name->text), script.keys.size(), std::nullopt});
         return std::nullopt;
     }
     const auto ms = at_time(maybe_at->text);
     if (!ms) return Fault{*maybe_at, "snap time '" + printable(maybe_at->text) + "' is not @MILLISECONDS"};
     lex = peek;
-    script.snaps.push_back({name->text, script.keys.size(), *ms});
+    script.snaps.push_back({std::string(name->text), script.keys.size(), *ms});
     return std::nullopt;
 }
 
@@ -216,6 +234,10 @@ Step type_keys(const Token& t, std::vector<std::uint16_t>& keys) {
 
 std::optional<Script> parse_script(const std::string& text, const std::string& source_name, ScriptError& error) {
     Script script;
+    // No script has more keys than bytes: room for them all at once, so
+    // that the keys of a 64 MiB script are never copied while they grow
+    // (room that takes no memory until a key is written into it).
+    script.keys.reserve(text.size());
     Lexer lex(text);
     while (const auto t = lex.next()) {
         const Step fault = t->quoted           ? type_text(*t, script.keys)

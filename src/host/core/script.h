@@ -38,10 +38,14 @@ struct ScriptError {
 
 // The largest script read, in bytes.
 constexpr std::size_t max_script_bytes = std::size_t{64} << 20;
+// The most snapshots a script takes: each writes the whole sound log of the
+// run so far, so their number bounds what a run writes.
+constexpr std::size_t max_snapshots = 10000;
 
 // Whitespace-separated tokens, "#" to the end of the line a comment; a
 // UTF-8 byte-order mark at the start is skipped. source_name goes into
-// error messages.
+// error messages. The keys have room for text.size() keys, of which only
+// those written take memory (the rest is address space never touched).
 std::optional<Script> parse_script(const std::string& text, const std::string& source_name, ScriptError& error);
 
 }  // namespace host

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -26,8 +27,13 @@ std::string read_script(const std::string& path) {
         }
     } closer{fd, !from_stdin};
     struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) throw fail(std::strerror(EISDIR));
+    const bool known_size = ::fstat(fd, &st) == 0;
+    if (known_size && S_ISDIR(st.st_mode)) throw fail(std::strerror(EISDIR));
     std::string text;
+    // A file's size is known: room for it at once, not twice it while the
+    // text grows.
+    if (known_size && S_ISREG(st.st_mode))
+        text.reserve(std::min(static_cast<std::size_t>(std::max<off_t>(st.st_size, 0)), max_script_bytes));
     char buf[65536];
     for (;;) {
         const ssize_t n = ::read(fd, buf, sizeof buf);
@@ -40,6 +46,7 @@ std::string read_script(const std::string& path) {
             throw fail("larger than " + std::to_string(max_script_bytes >> 20) + " MiB");
         text.append(buf, static_cast<std::size_t>(n));
     }
+    if (text.capacity() > text.size() + text.size() / 8) text.shrink_to_fit();
     return text;
 }
 

@@ -1,6 +1,7 @@
 #include "snapshot_schedule.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "host/core/failure.h"
 #include "host/core/output.h"
@@ -45,13 +46,13 @@ void SnapshotSchedule::finish(machine::Machine& m, const ProgramEnd& end) {
     const SnapshotInfo info{"final", end.exited, status};
     std::string why;
     if (out_dir_)
-        write_snapshot(m, tones_.changes(), info, *out_dir_);
-    else if (!write_stdout(snapshot_json(m, tones_.changes(), info), why))
+        write_snapshot(m, tones_, info, *out_dir_);
+    else if (!write_snapshot_json(m, tones_, info, [&](std::string_view piece) { return write_stdout(piece, why); }))
         throw Failure{"cannot write the final snapshot to standard output: " + why};
 }
 
 void SnapshotSchedule::snap(machine::Machine& m, const std::string& name, bool exited, std::optional<int> status) {
-    if (out_dir_) write_snapshot(m, tones_.changes(), {name, exited, status}, *out_dir_);
+    if (out_dir_) write_snapshot(m, tones_, {name, exited, status}, *out_dir_);
 }
 
 }  // namespace host::replay

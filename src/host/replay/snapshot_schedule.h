@@ -12,6 +12,7 @@
 #include "host/core/run_program.h"
 #include "host/core/script.h"
 #include "machine/machine.h"
+#include "tone_history.h"
 
 namespace host::replay {
 
@@ -43,7 +44,7 @@ private:
     void snap(machine::Machine& m, const std::string& name, bool exited, std::optional<int> status);
 
     std::optional<std::string> out_dir_;
-    machine::ToneLog tones_;
+    ToneHistory tones_;
     machine::SpeakerSubscription logged_;
     std::vector<UntimedSnap> untimed_;
     std::vector<TimedSnap> timed_;
