@@ -9,6 +9,7 @@
 
 #include "cell_view.h"
 #include "host/core/display.h"
+#include "host/core/gloss.h"
 #include "machine/machine.h"
 #include "term_keys.h"
 
@@ -18,7 +19,9 @@ class SignalPipe;
 
 class CursesScreen : public Display {
 public:
-    explicit CursesScreen(const ViewOptions& options) : options_(options) {}
+    // gloss: the English gloss in the rows below the screen, where the
+    // terminal has more than 25.
+    CursesScreen(const ViewOptions& options, bool gloss) : options_(options), gloss_shown_(gloss) {}
     ~CursesScreen() override { stop(); }
     CursesScreen(const CursesScreen&) = delete;
     CursesScreen& operator=(const CursesScreen&) = delete;
@@ -36,7 +39,9 @@ public:
     void stop();
 
     // Draws what changed since the last call (everything after a resize or a
-    // return from a stop). The terminal blinks its own cursor.
+    // return from a stop), and the gloss below it. The terminal blinks its
+    // own cursor. A terminal of 24 rows shows rows 1-24 with row 25's
+    // graphics folded into row 24 (ViewOptions::fold_row_25).
     void show(const machine::Machine& m, Clock::time_point now) override;
     std::optional<Clock::time_point> next_change(Clock::time_point /*now*/) const override { return std::nullopt; }
     // Every key that has come, as PC-98 keys.
@@ -70,6 +75,7 @@ private:
     void put(int col, int row, char32_t ch, std::uint8_t fg, std::uint8_t bg);
     void write_overlays();
     void set_cursor(bool visible);
+    void show_gloss(const machine::Machine& m);
 
     ViewOptions options_;
     bool started_ = false;
@@ -89,6 +95,10 @@ private:
     int cursor_state_ = -1;  // -1 unknown, 0 hidden, 1 shown
     bool message_shown_ = false;
     bool message_stale_ = false;
+
+    bool gloss_shown_;
+    gloss::GlossFollower gloss_;
+    bool gloss_valid_ = false;  // the rows below the screen show gloss_
 };
 
 }  // namespace host::terminal

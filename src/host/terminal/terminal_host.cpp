@@ -140,7 +140,7 @@ int run_terminal(const Options& options) {
     bool alternate_screen = false;
     try {
         SignalPipe signals;
-        CursesScreen screen({!options.no_graphics, locale_width});
+        CursesScreen screen({!options.no_graphics, locale_width}, options.gloss.value_or(true));
         screen.start();
         TerminalPump pump(session.start(), screen, signals);
         {
