@@ -55,7 +55,8 @@ int run_probed_window(const Options& options) {
     try {
         start_video();
         end_run_when_display_lost();
-        screen.emplace(ScreenOptions{options.scale, options.fullscreen, options.aspect_4_3, options.renderer});
+        screen.emplace(ScreenOptions{options.scale, options.fullscreen, options.aspect_4_3, options.renderer,
+                                     options.gloss.value_or(false)});
     } catch (const Failure& f) {
         no_window(f.message);
         return exit_status::usage;
