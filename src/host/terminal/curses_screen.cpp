@@ -67,11 +67,13 @@ void CursesScreen::start() {
         throw Failure{"the terminal host needs a terminal on standard input and output"};
     const char* term = std::getenv("TERM");
     if (newterm(nullptr, stdout, stdin) == nullptr)
-        throw Failure{"cannot use this terminal (TERM=" + printable(term ? term : "", 80) + ")"};
+        throw Failure{"cannot use this terminal (TERM=" + printable(term ? term : "", 80) + "); try " +
+                      std::string(usual_term)};
     started_ = true;
     if (capability("cup").empty()) {
         stop();
-        throw Failure{"this terminal (TERM=" + printable(term ? term : "", 80) + ") cannot place the cursor"};
+        throw Failure{"this terminal (TERM=" + printable(term ? term : "", 80) + ") cannot place the cursor; try " +
+                      std::string(usual_term)};
     }
     cbreak();
     noecho();

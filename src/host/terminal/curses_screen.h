@@ -27,9 +27,12 @@ public:
     CursesScreen& operator=(const CursesScreen&) = delete;
 
     // Throws Failure unless the terminal on standard output is one curses
-    // can drive (its description is known and can place the cursor). Asked
-    // before anything else is set up, and leaves nothing behind.
+    // can drive (its description is known and can place the cursor), naming
+    // the fix. Asked before anything else is set up, and leaves nothing
+    // behind.
     static void check_usable();
+    // The terminal type to suggest: nearly every terminal today takes it.
+    static constexpr const char* usual_term = "TERM=xterm-256color";
 
     // Takes over the terminal on standard input and output; throws Failure
     // when it cannot.

@@ -16,6 +16,7 @@
 #include "host/core/exit_status.h"
 #include "host/core/realtime_session.h"
 #include "host/core/report.h"
+#include "host/core/terminal_streams.h"
 #include "signals.h"
 
 namespace host::terminal {
@@ -122,8 +123,7 @@ void leave_behind(const machine::Machine& m) {
 int run_terminal(const Options& options) {
     try {
         use_utf8_locale();
-        if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO))
-            throw Failure{"--tty needs a terminal on standard input and output"};
+        if (const std::string why = not_a_terminal(); !why.empty()) throw Failure{"--tty: " + why};
         CursesScreen::check_usable();
     } catch (const Failure& f) {
         report(f);

@@ -31,9 +31,9 @@ struct SdlShutdown {
 
 }  // namespace
 
-ProbeResult probe_display() {
+ProbeResult probe_display(const std::string& then) {
     if (!window_system_named()) return {DisplayAnswer::none, "no display: neither DISPLAY nor WAYLAND_DISPLAY is set"};
-    return probe_display(start_video, display_deadline_ms);
+    return probe_display(start_video, display_deadline_ms, then);
 }
 
 int run_window(const Options& options) {
