@@ -147,6 +147,7 @@ int replay(const Options& options) {
     ScriptError error;
     auto script = parse_script(text, options.script, error);
     if (!script) throw Failure{error.message};
+    for (const std::string& warning : script->warnings) report(warning);
     if (options.script == "-" && script->keys.empty() && script->snaps.empty() && text.empty())
         throw Failure{"--replay -: standard input gave no script (it is closed or at its end)"};
     std::string().swap(text);

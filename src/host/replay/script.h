@@ -19,6 +19,9 @@ struct ScriptSnap {
 struct Script {
     std::vector<std::uint16_t> keys;
     std::vector<ScriptSnap> snaps;
+    // "SCRIPT:LINE:COLUMN: ..." for what is taken but likely not meant
+    // ("ret" types three letters); told on standard error, the run goes on.
+    std::vector<std::string> warnings;
 };
 
 struct ScriptError {
