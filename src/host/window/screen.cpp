@@ -88,6 +88,8 @@ Screen::Screen(const ScreenOptions& options)
     }
     if (const char* log = std::getenv("HIMANDO_PRESENT_LOG")) present_log_.open(log, std::ios::app);
     if (gloss_shown_) draw_strip({}, strip_height_, strip_);
+    // Full screen hides the title bar and its close button: the way out, told once.
+    if (options.fullscreen) report("full screen: Alt+Enter leaves it");
 }
 
 Screen::~Screen() {
