@@ -1,6 +1,5 @@
 #include "gloss.h"
 
-#include <charconv>
 #include <cmath>
 #include <optional>
 #include <set>
@@ -52,11 +51,20 @@ const char* colour_name(Hue h) {
     return "another colour";
 }
 
+// A value as the result fields print it ("-19.19"), in the C locale's
+// notation whatever the host's locale (and without from_chars for doubles,
+// which the page's C++ library lacks).
 std::optional<double> number(const std::string& text) {
-    double v = 0;
-    const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-    if (ec != std::errc{} || ptr != text.data() + text.size()) return std::nullopt;
-    return v;
+    std::size_t i = text.size() > 0 && text[0] == '-' ? 1 : 0;
+    const bool negative = i == 1;
+    double whole = 0;
+    const std::size_t digits = i;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) whole = whole * 10 + (text[i] - '0');
+    if (i == digits || i + 3 != text.size() || text[i] != '.') return std::nullopt;
+    const int tenths = text[i + 1] - '0', hundredths = text[i + 2] - '0';
+    if (tenths < 0 || tenths > 9 || hundredths < 0 || hundredths > 9) return std::nullopt;
+    const double v = whole + (tenths * 10 + hundredths) / 100.0;
+    return negative ? -v : v;
 }
 
 // The colour's meaning, from the panel's legend; which side of normal
