@@ -4,6 +4,7 @@
 # the check screen (the help panel's bottom edge, in graphics) drawn in the
 # lowest dots of row 24. No row is left over for the gloss.
 source "$(dirname "$0")/terminal_lib.bash"
+source "$(dirname "$0")/steps.bash"
 
 steps=(
     "check 1"
@@ -12,11 +13,7 @@ steps=(
     "results DOWN RET 65 RET"
     "menu_again 3"
 )
-script="snap menu"$'\n'
-for s in "${steps[@]}"; do
-    read -r name tokens <<<"$s"
-    script+="$tokens snap $name"$'\n'
-done
+script="snap menu"$'\n'$(steps_script "${steps[@]}")$'\n'
 replay "$script 2"
 
 tt_start 80 24

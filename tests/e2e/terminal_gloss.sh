@@ -5,6 +5,7 @@
 # expected come from the gloss module itself, at the replay's snapshots
 # (himando_gloss_dump).
 source "$(dirname "$0")/terminal_lib.bash"
+source "$(dirname "$0")/steps.bash"
 : "${HIMANDO_GLOSS_DUMP:?HIMANDO_GLOSS_DUMP must name the himando_gloss_dump binary}"
 
 # Each step: a snapshot name and the keys that lead to it.
@@ -17,11 +18,7 @@ steps=(
     "second UP RET 160 RET"
     "menu_again 3"
 )
-script="snap menu"$'\n'
-for s in "${steps[@]}"; do
-    read -r name tokens <<<"$s"
-    script+="$tokens snap $name"$'\n'
-done
+script="snap menu"$'\n'$(steps_script "${steps[@]}")$'\n'
 replay "$script 2"
 "$HIMANDO_GLOSS_DUMP" --replay "$tt_dir/replay.txt" --out "$tt_dir/replay" || fail "the gloss dump failed"
 

@@ -5,6 +5,7 @@
 # replay's frame. A screenshot is still the PC-98's 640 x 400 alone.
 set -uo pipefail
 source "$HIMANDO_SOURCE/tests/e2e/window_lib.bash"
+source "$HIMANDO_SOURCE/tests/e2e/steps.bash"
 : "${HIMANDO_GLOSS_DUMP:?HIMANDO_GLOSS_DUMP must name the himando_gloss_dump binary}"
 hex=$(sed -n 's/^HIMANDO_UNIFONT_HEX:FILEPATH=//p' "$HIMANDO_BUILD/CMakeCache.txt")
 [[ -f $hex ]] || die "no Unifont .hex file in $HIMANDO_BUILD/CMakeCache.txt"
@@ -15,11 +16,7 @@ steps=(
     "height 0 RET"
     "results DOWN RET 65 RET"
 )
-script="snap menu"$'\n'
-for s in "${steps[@]}"; do
-    read -r name tokens <<<"$s"
-    script+="$tokens snap $name"$'\n'
-done
+script="snap menu"$'\n'$(steps_script "${steps[@]}")$'\n'
 replay "$script 3 snap menu_again"
 "$HIMANDO_GLOSS_DUMP" --replay "$work/script.txt" --out "$work/replay" || die "the gloss dump failed"
 
