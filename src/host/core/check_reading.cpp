@@ -17,7 +17,6 @@ constexpr int index_col = 46, standard_weight_col = 65;
 // The charts' frames: 100-200 cm across, 0-200 kg up.
 constexpr int chart_left = 50, chart_top = 220, chart_bottom = 370, chart_width = 150;
 constexpr int bmi_offset = 200;  // the BMI chart's x, from the Broca chart's
-constexpr int marker_radius = 2;
 
 // The character of a single-byte cell, as ASCII; a full-width cell or a
 // byte beyond ASCII reads as '?'.
