@@ -31,6 +31,7 @@ target_link_libraries(himando_host_replay PUBLIC himando_host_core PRIVATE himan
 pkg_check_modules(X11 REQUIRED IMPORTED_TARGET x11)
 add_library(himando_host_window STATIC
   src/host/window/display_probe.cpp
+  src/host/window/gloss_strip.cpp
   src/host/window/presenter.cpp
   src/host/window/screen.cpp
   src/host/window/screenshot.cpp

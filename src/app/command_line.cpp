@@ -77,20 +77,31 @@ std::string value_needed(const Option* o) {
     return name + " " + filled(*o, o->takes);
 }
 
-// The option a word names, "--name" or "--name=value", if it names one
-// exactly or by an unambiguous prefix, as getopt_long reads it.
-const Option* named(std::string_view word) {
-    if (word.substr(0, 2) != "--") return nullptr;
+// The options a word can name, "--name" or "--name=value", as getopt_long
+// reads it: the one it names exactly, else every one its prefix begins
+// (an option and its alias counting once), in the table's order.
+std::vector<const Option*> named(std::string_view word) {
+    if (word.substr(0, 2) != "--") return {};
     word.remove_prefix(2);
     word = word.substr(0, word.find('='));
-    const option* found = nullptr;
+    std::vector<const Option*> found;
     for (const option& o : long_options()) {
         if (!o.name || std::string_view(o.name).substr(0, word.size()) != word) continue;
-        if (word == o.name) return row_of(o.val);
-        if (found && found->val != o.val) return nullptr;
-        found = &o;
+        const Option* row = row_of(o.val);
+        if (word == o.name) return {row};
+        if (std::find(found.begin(), found.end(), row) == found.end()) found.push_back(row);
     }
-    return found ? row_of(found->val) : nullptr;
+    return found;
+}
+
+// "--a or --b", "--a, --b or --c".
+std::string listed(const std::vector<const Option*>& rows) {
+    std::string out;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (i > 0) out += i + 1 == rows.size() ? " or " : ", ";
+        out += "--" + std::string(rows[i]->name);
+    }
+    return out;
 }
 
 // Reads the option's value into given; false when it is not one the
@@ -211,8 +222,11 @@ ParseResult parse_options(int argc, char** argv) {
             const std::string_view word = optind > 0 && optind <= argc ? argv[optind - 1] : "";
             if (word.substr(0, 2) != "--")
                 return fail("unknown option '-" + host::printable(std::string(1, char(optopt))) + "'");
-            if (const Option* known = named(word)) return fail(value_needed(known));
-            return fail("unknown option '" + host::printable(word.substr(0, word.find('='))) + "'");
+            const std::string shown = host::printable(word.substr(0, word.find('=')));
+            const std::vector<const Option*> known = named(word);
+            if (known.size() == 1) return fail(value_needed(known.front()));
+            if (known.size() > 1) return fail("option '" + shown + "' is ambiguous: " + listed(known));
+            return fail("unknown option '" + shown + "'");
         }
         const Option* row = row_of(id);
         if (!row) return fail("bad option");

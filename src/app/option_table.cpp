@@ -129,6 +129,18 @@ const Option table[] = {
      .group = Group::screen,
      .help = "terminal: do not show the graphics plane",
      .set = [](Options& o, const Given&) { o.no_graphics = true; }},
+    {.name = "gloss",
+     .group = Group::screen,
+     .help = "window: an English gloss in a strip below the screen",
+     .manual = "window: what the screen says, in English, and the keys that act on it now, in a strip below the "
+               "screen (the terminal shows this gloss without asking)",
+     .set = [](Options& o, const Given&) { o.gloss = true; }},
+    {.name = "no-gloss",
+     .group = Group::screen,
+     .help = "terminal: no English gloss in the rows below the screen",
+     .manual = "terminal: leave out the English gloss, which it shows in the rows below the screen where the "
+               "terminal has more than 25 rows",
+     .set = [](Options& o, const Given&) { o.gloss = false; }},
     {.name = "driver-error",
      .value = "CODE",
      .group = Group::faults,

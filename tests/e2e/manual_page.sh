@@ -24,6 +24,10 @@ while IFS= read -r phrase; do
     grep -qF -- "$phrase" <<<"$text" || fail "the manual page does not say: $phrase"
 done <<'PHRASES'
 80×25
+80×24
+--no-gloss
+--gloss
+TERM=xterm-256color
 C.UTF-8
 25 ms
 fg

@@ -125,6 +125,14 @@ TEST(Options, LivePlaybackRecordingAndTheGif) {
     }
 }
 
+TEST(Options, TheGlossIsEachHostsUnlessAsked) {
+    EXPECT_FALSE(parse({}).options.gloss.has_value());
+    EXPECT_EQ(parse({"--window", "--gloss"}).options.gloss, true);
+    EXPECT_EQ(parse({"--tty", "--no-gloss"}).options.gloss, false);
+    EXPECT_EQ(parse({"--no-gloss", "--gloss"}).options.gloss, true);  // the last one counts
+    EXPECT_EQ(parse({"--no-gl"}).options.gloss, false);
+}
+
 TEST(Options, HelpAndVersionWinOverTheRest) {
     EXPECT_EQ(parse({"--help"}).action, Action::help);
     EXPECT_EQ(parse({"-h"}).action, Action::help);
@@ -199,6 +207,12 @@ TEST(Options, EachMistakeIsNamed) {
         {{"--graphics-error", "32768"}, "--graphics-error takes a CODE other than 0, -32768 to 32767"},
         {{"--graphics-error", "-32769"}, "--graphics-error takes a CODE other than 0, -32768 to 32767"},
         {{"--scale=99999999999"}, "--scale takes a whole number from 1 to 16"},
+        // A prefix of more than one option names them all; an alias is its
+        // option's, so "--col" stays one option.
+        {{"--re", "x"}, "option '--re' is ambiguous: --record, --replay or --renderer"},
+        {{"--no"}, "option '--no' is ambiguous: --no-graphics or --no-gloss"},
+        {{"--g=1"}, "option '--g' is ambiguous: --gif, --gloss or --graphics-error"},
+        {{"--col=12"}, "--colors takes 16 or 8"},
     };
     for (const auto& c : cases) {
         const auto r = parse(c.args);

@@ -153,14 +153,40 @@ TEST(ReplayScript, PausesTimeTheNextKey) {
     EXPECT_TRUE(host::parse_script("1 RET", "keys.txt", error)->pauses.empty());
 }
 
+// A key's name in small letters types its letters, as bare keys do, and is
+// warned of; the script runs.
+TEST(ReplayScript, SmallKeyNamesTypeTheirLettersWithAWarning) {
+    host::ScriptError error;
+    const auto script = host::parse_script("RET ret 170\n esc bs tab enter up kp1 f10 qaz", "keys.txt", error);
+    ASSERT_TRUE(script) << error.message;
+    EXPECT_EQ(script->keys.size(), 1u + 3 + 3 + 3 + 2 + 3 + 5 + 2 + 3 + 3 + 3);
+    EXPECT_EQ(script->keys[1], 0x1372);  // r
+    EXPECT_EQ(script->warnings, (std::vector<std::string>{
+                                    "keys.txt:1:5: 'ret' types r, e and t; did you mean RET?",
+                                    "keys.txt:2:2: 'esc' types e, s and c; did you mean ESC?",
+                                    "keys.txt:2:6: 'bs' types b and s; did you mean BS?",
+                                    "keys.txt:2:9: 'tab' types t, a and b; did you mean TAB?",
+                                    "keys.txt:2:13: 'enter' types e, n, t, e and r; did you mean RET?",
+                                    "keys.txt:2:19: 'up' types u and p; did you mean UP?",
+                                    "keys.txt:2:22: 'kp1' types k, p and 1; did you mean KP1?",
+                                    "keys.txt:2:26: 'f10' types f, 1 and 0; did you mean F10?",
+                                }));
+    EXPECT_TRUE(host::parse_script("170 RET qaz", "keys.txt", error)->warnings.empty());
+}
+
 TEST(ReplayScript, ErrorsNameTheScriptLineAndColumn) {
     const struct {
         std::string script;
         std::string message;
     } cases[] = {
         {"X", "keys.txt:1:1: unknown key 'X'"},
-        {"1 2\n  ENTER 3", "keys.txt:2:3: unknown key 'ENTER'"},
-        {"DOWN Ret", "keys.txt:1:6: unknown key 'Ret'"},
+        // what it may have meant: a key's other name, or its name not in capitals
+        {"1 2\n  ENTER 3", "keys.txt:2:3: unknown key 'ENTER' (did you mean RET?)"},
+        {"Return", "keys.txt:1:1: unknown key 'Return' (did you mean RET?)"},
+        {"BACKSPACE", "keys.txt:1:1: unknown key 'BACKSPACE' (did you mean BS?)"},
+        {"Escape", "keys.txt:1:1: unknown key 'Escape' (did you mean ESC?)"},
+        {"DOWN Ret", "keys.txt:1:6: unknown key 'Ret' (did you mean RET?)"},
+        {"Kp1", "keys.txt:1:1: unknown key 'Kp1' (did you mean KP1?)"},
         {"ab_c", "keys.txt:1:1: unknown key 'ab_c'"},
         {"F11", "keys.txt:1:1: unknown key 'F11'"},
         {"F0", "keys.txt:1:1: unknown key 'F0'"},

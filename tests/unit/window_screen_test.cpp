@@ -208,7 +208,7 @@ namespace {
 // A GPU path whose textures cannot be made again after the device lost them.
 class LosesItsTextures : public host::window::Presenter {
 public:
-    void present(const render::Frame&, const std::vector<SDL_Rect>&, bool, bool) override {}
+    void present(const render::Frame&, const host::window::Strip&, const std::vector<SDL_Rect>&, bool, bool) override {}
     void output_size(int& w, int& h) override { w = 640, h = 400; }
     void device_reset() override { throw host::Failure{"out of video memory"}; }
 };

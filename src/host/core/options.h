@@ -36,6 +36,9 @@ struct Options {
     // window and terminal
     bool mute = false;
     bool no_graphics = false;
+    // The English gloss beside the screen; unset: each host's own way (the
+    // terminal shows it where it has rows to spare, the window does not).
+    std::optional<bool> gloss;
 };
 
 }  // namespace host

@@ -212,8 +212,39 @@ Step take_pause(const Token& t, Script& script) {
     return std::nullopt;
 }
 
-// A raw key value, a key's name, or bare keys typed one by one.
-Step type_keys(const Token& t, std::vector<std::uint16_t>& keys) {
+std::string upper(std::string_view token) {
+    std::string s(token);
+    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
+// The key a token may have meant: a key's name not in capitals ("ret",
+// "Esc"), or another name for one ("ENTER").
+std::optional<std::string> meant(std::string_view token) {
+    static const struct {
+        const char* name;
+        const char* key;
+    } others[] = {{"ENTER", "RET"}, {"RETURN", "RET"}, {"BACKSPACE", "BS"}, {"ESCAPE", "ESC"}};
+    const std::string u = upper(token);
+    for (const auto& o : others)
+        if (u == o.name) return o.key;
+    if (keys::named(u)) return u;
+    return std::nullopt;
+}
+
+// "r, e and t".
+std::string spelt(std::string_view s) {
+    std::string out;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (i > 0) out += i + 1 == s.size() ? " and " : ", ";
+        out += s[i];
+    }
+    return out;
+}
+
+// A raw key value, a key's name, or bare keys typed one by one (what looks
+// meant for a key, "ret", types them too, with a warning).
+Step type_keys(const Token& t, std::vector<std::uint16_t>& keys, std::vector<Fault>& warnings) {
     if (const auto raw = raw_key(t.text)) {
         keys.push_back(*raw);
         return std::nullopt;
@@ -225,9 +256,12 @@ Step type_keys(const Token& t, std::vector<std::uint16_t>& keys) {
     // "0x" always begins a raw key value: "0x12" is no typing of 0, x, 1, 2.
     if (is_bare_keys(t.text) && t.text.rfind("0x", 0) != 0) {
         for (char c : t.text) keys.push_back(*keys::for_char(c));
+        if (const auto key = meant(t.text))
+            warnings.push_back({t, "'" + std::string(t.text) + "' types " + spelt(t.text) + "; did you mean " + *key + "?"});
         return std::nullopt;
     }
-    return Fault{t, "unknown key '" + printable(t.text) + "'"};
+    const auto key = meant(t.text);
+    return Fault{t, "unknown key '" + printable(t.text) + "'" + (key ? " (did you mean " + *key + "?)" : "")};
 }
 
 }  // namespace
@@ -238,17 +272,19 @@ std::optional<Script> parse_script(const std::string& text, const std::string& s
     // that the keys of a 64 MiB script are never copied while they grow
     // (room that takes no memory until a key is written into it).
     script.keys.reserve(text.size());
+    std::vector<Fault> warnings;
     Lexer lex(text);
     while (const auto t = lex.next()) {
         const Step fault = t->quoted           ? type_text(*t, script.keys)
                            : t->text == "snap" ? take_snap(lex, *t, script)
                            : t->text[0] == '+' ? take_pause(*t, script)
-                                               : type_keys(*t, script.keys);
+                                               : type_keys(*t, script.keys, warnings);
         if (fault) {
             error.message = where(source_name, fault->at) + fault->what;
             return std::nullopt;
         }
     }
+    for (const Fault& w : warnings) script.warnings.push_back(where(source_name, w.at) + w.what);
     return script;
 }
 

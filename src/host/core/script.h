@@ -30,6 +30,9 @@ struct Script {
     std::vector<std::uint16_t> keys;
     std::vector<ScriptSnap> snaps;
     std::vector<ScriptPause> pauses;
+    // "SCRIPT:LINE:COLUMN: ..." for what is taken but likely not meant
+    // ("ret" types three letters); told on standard error, the run goes on.
+    std::vector<std::string> warnings;
 };
 
 struct ScriptError {

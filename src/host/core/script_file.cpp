@@ -10,6 +10,7 @@
 
 #include "host/core/failure.h"
 #include "host/core/printable.h"
+#include "host/core/report.h"
 
 namespace host {
 
@@ -55,6 +56,7 @@ Script load_script(const std::string& path) {
     ScriptError error;
     auto script = parse_script(text, path, error);
     if (!script) throw Failure{error.message};
+    for (const std::string& warning : script->warnings) report(warning);
     if (path == "-" && text.empty())
         throw Failure{"--replay -: standard input gave no script (it is closed or at its end)"};
     return std::move(*script);

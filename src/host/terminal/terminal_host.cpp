@@ -18,6 +18,7 @@
 #include "host/core/realtime_session.h"
 #include "host/core/report.h"
 #include "host/core/session_keys.h"
+#include "host/core/terminal_streams.h"
 #include "signals.h"
 
 namespace host::terminal {
@@ -125,8 +126,7 @@ int run_terminal(const Options& options) {
     std::optional<SessionKeys> keys;
     try {
         use_utf8_locale();
-        if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO))
-            throw Failure{"--tty needs a terminal on standard input and output"};
+        if (const std::string why = not_a_terminal(); !why.empty()) throw Failure{"--tty: " + why};
         CursesScreen::check_usable();
         if (options.live && options.script == "-")
             throw Failure{"--replay - cannot play in the terminal, whose keyboard is standard input: give a file"};
@@ -146,7 +146,7 @@ int run_terminal(const Options& options) {
     bool alternate_screen = false;
     try {
         SignalPipe signals;
-        CursesScreen screen({!options.no_graphics, locale_width});
+        CursesScreen screen({!options.no_graphics, locale_width}, options.gloss.value_or(true));
         screen.start();
         TerminalPump pump(session.start(), screen, signals);
         keys->attach(pump);

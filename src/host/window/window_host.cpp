@@ -33,9 +33,9 @@ struct SdlShutdown {
 
 }  // namespace
 
-ProbeResult probe_display() {
+ProbeResult probe_display(const std::string& then) {
     if (!window_system_named()) return {DisplayAnswer::none, "no display: neither DISPLAY nor WAYLAND_DISPLAY is set"};
-    return probe_display(start_video, display_deadline_ms);
+    return probe_display(start_video, display_deadline_ms, then);
 }
 
 int run_window(const Options& options) {
@@ -64,7 +64,8 @@ int run_probed_window(const Options& options) {
     try {
         start_video();
         end_run_when_display_lost();
-        screen.emplace(ScreenOptions{options.scale, options.fullscreen, options.aspect_4_3, options.renderer});
+        screen.emplace(ScreenOptions{options.scale, options.fullscreen, options.aspect_4_3, options.renderer,
+                                     options.gloss.value_or(false)});
     } catch (const Failure& f) {
         no_window(f.message);
         return exit_status::usage;
