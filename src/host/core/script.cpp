@@ -257,7 +257,8 @@ Step type_keys(const Token& t, std::vector<std::uint16_t>& keys, std::vector<Fau
     if (is_bare_keys(t.text) && t.text.rfind("0x", 0) != 0) {
         for (char c : t.text) keys.push_back(*keys::for_char(c));
         if (const auto key = meant(t.text))
-            warnings.push_back({t, "'" + std::string(t.text) + "' types " + spelt(t.text) + "; did you mean " + *key + "?"});
+            warnings.push_back(
+                {t, "'" + std::string(t.text) + "' types " + spelt(t.text) + "; did you mean " + *key + "?"});
         return std::nullopt;
     }
     const auto key = meant(t.text);
