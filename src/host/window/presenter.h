@@ -8,7 +8,7 @@
 // Either way the picture lies where fit() puts it, black around it.
 #pragma once
 
-#include <SDL.h>
+#include <SDL_video.h>
 
 #include <memory>
 #include <vector>
