@@ -4,9 +4,10 @@
 #   deps.sh [--test | --web | --package]
 set -euo pipefail
 
-# what the program itself needs to build (./run)
+# what the program itself needs to build (./run); tools/build.sh builds
+# with Ninja (quicker to start and to schedule than Make)
 packages=(
-  cmake g++ make pkg-config
+  cmake g++ make ninja-build pkg-config
   libsdl2-dev libx11-dev libncurses-dev libpng-dev libgif-dev unifont
 )
 if [[ "${1:-}" == "--test" ]]; then
@@ -55,9 +56,12 @@ else
   exit 1
 fi
 export DEBIAN_FRONTEND=noninteractive
-if ! "${as_root[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"; then
-  "${as_root[@]}" apt-get update -q
-  "${as_root[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}" || {
+# Another apt (a second ./run started at once, say) holds dpkg's lock: wait
+# for it rather than fail.
+wait_lock=(-o DPkg::Lock::Timeout=600)
+if ! "${as_root[@]}" apt-get "${wait_lock[@]}" install -y -q --no-install-recommends "${missing[@]}"; then
+  "${as_root[@]}" apt-get "${wait_lock[@]}" update -q
+  "${as_root[@]}" apt-get "${wait_lock[@]}" install -y -q --no-install-recommends "${missing[@]}" || {
     echo "himando: could not install: ${missing[*]}" >&2
     exit 1
   }

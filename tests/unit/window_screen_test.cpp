@@ -1,6 +1,7 @@
 // The window's picture: scaling, letterboxing, the cursor, screenshots.
 #include <gtest/gtest.h>
 
+#include <SDL.h>
 #include <sys/stat.h>
 #include <unistd.h>
 

@@ -11,7 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <SDL.h>
+#include <SDL_video.h>
 
 #include <algorithm>
 #include <cerrno>

@@ -9,7 +9,7 @@
 // shows one) lies where place() puts it, black around it.
 #pragma once
 
-#include <SDL.h>
+#include <SDL_video.h>
 
 #include <memory>
 #include <vector>

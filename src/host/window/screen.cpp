@@ -1,5 +1,8 @@
 #include "screen.h"
 
+#include <SDL_error.h>
+#include <SDL_keyboard.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>

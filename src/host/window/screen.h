@@ -5,7 +5,7 @@
 // surface or a GPU renderer (presenter.h).
 #pragma once
 
-#include <SDL.h>
+#include <SDL_video.h>
 
 #include <chrono>
 #include <cstdint>

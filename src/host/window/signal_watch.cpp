@@ -1,5 +1,6 @@
 #include "signal_watch.h"
 
+#include <SDL_events.h>
 #include <pthread.h>
 #include <unistd.h>
 

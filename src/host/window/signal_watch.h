@@ -3,7 +3,7 @@
 // ours, which hands each to the event loop as an SDL event.
 #pragma once
 
-#include <SDL.h>
+#include <SDL_stdinc.h>
 #include <signal.h>
 
 #include <atomic>

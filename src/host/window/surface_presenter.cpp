@@ -1,7 +1,10 @@
 // The window surface: our pixels copied to the window by SDL (X11 shared
 // memory), scaled on the CPU with nearest-neighbour sampling by whole
 // numbers. No GL is loaded, and a change updates only its own rectangles.
-#include <SDL.h>
+#include <SDL_error.h>
+#include <SDL_hints.h>
+#include <SDL_surface.h>
+#include <SDL_video.h>
 
 #include "host/core/failure.h"
 #include "presenter.h"

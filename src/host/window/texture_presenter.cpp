@@ -1,7 +1,8 @@
 // SDL's accelerated renderer: the frame in a streaming texture, scaled by the
 // GPU with nearest-neighbour sampling (4:3: by whole numbers into a target
 // texture first, then smoothed for the last small stretch), with vsync.
-#include <SDL.h>
+#include <SDL_error.h>
+#include <SDL_render.h>
 
 #include <algorithm>
 
