@@ -17,6 +17,8 @@ if [[ "${1:-}" == "--test" ]]; then
   packages+=(libxtst-dev libxdamage-dev)
   # the end-to-end tests drive the window under Xvfb and the terminal in tmux
   packages+=(tmux xvfb xauth xdotool imagemagick python3 clang-format)
+  # the sources are checked by clang-tidy and cppcheck (tools/lint.sh)
+  packages+=(clang-tidy cppcheck)
   # the manual page is checked by mandoc -Tlint and groff -ww
   packages+=(mandoc groff-base)
   # the Debian package is checked by lintian, its metadata by appstream's and

@@ -55,7 +55,7 @@ const char* colour_name(Hue h) {
 // notation whatever the host's locale (and without from_chars for doubles,
 // which the page's C++ library lacks).
 std::optional<double> number(const std::string& text) {
-    std::size_t i = text.size() > 0 && text[0] == '-' ? 1 : 0;
+    std::size_t i = !text.empty() && text[0] == '-' ? 1 : 0;
     const bool negative = i == 1;
     double whole = 0;
     const std::size_t digits = i;
@@ -115,7 +115,8 @@ std::optional<std::pair<int, int>> evaluated(const CheckReading& r) {
     const std::optional<double> standard = number(r.broca->standard_weight), bmi = number(r.bmi->index);
     if (!standard || !bmi) return std::nullopt;
     const long h = std::lround(100.0 + *standard / 0.9);
-    const long w = std::lround(*bmi * (h / 100.0) * (h / 100.0));
+    const double metres = static_cast<double>(h) / 100.0;
+    const long w = std::lround(*bmi * metres * metres);
     if (h <= 100 || h > 200 || w <= 0 || w > 200) return std::nullopt;
     return std::pair<int, int>{static_cast<int>(h), static_cast<int>(w)};
 }
@@ -220,12 +221,16 @@ std::optional<Gloss> startup_failure(const TextPlane& t) {
             for (int r = row + 1; r < halt; ++r) message += raw_cells(t, r);
             message = trimmed(message);
             const std::string before = "The screen says \"", after = "\".";
-            if (before.size() + message.size() + after.size() > max_columns)
-                message = message.substr(0, max_columns - before.size() - after.size() - 3) + "...";
-            return Gloss{
-                Screen::startup_failure,
-                {"Start-up failure: the check screen's graphics could not be opened.", before + message + after,
-                 "Keys: any key ends the program (\"Press any key to halt:\"), exit status 1."}};
+            if (before.size() + message.size() + after.size() > max_columns) {
+                message.resize(max_columns - before.size() - after.size() - 3);
+                message += "...";
+            }
+            std::string said = before;
+            said += message;
+            said += after;
+            return Gloss{Screen::startup_failure,
+                         {"Start-up failure: the check screen's graphics could not be opened.", said,
+                          "Keys: any key ends the program (\"Press any key to halt:\"), exit status 1."}};
         }
     }
     return std::nullopt;

@@ -20,7 +20,9 @@ void ScriptPlayer::program_waits(std::uint64_t now_ms) {
 
 std::optional<std::uint64_t> ScriptPlayer::next_due() const {
     if (done()) return std::nullopt;
-    auto scaled = [this](std::uint64_t ms) { return static_cast<std::uint64_t>(std::llround(ms / speed_)); };
+    auto scaled = [this](std::uint64_t ms) {
+        return static_cast<std::uint64_t>(std::llround(static_cast<double>(ms) / speed_));
+    };
     if (const auto p = pause()) return anchor_ms_ + scaled(paused_ms_ + *p);
     if (!asked_at_) return std::nullopt;
     return *asked_at_ + scaled(keys_[next_] == machine::keys::ret ? pace_before_return_ms : pace_ms);

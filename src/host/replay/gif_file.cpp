@@ -82,7 +82,9 @@ void GifFile::frame(const std::vector<std::uint8_t>& pixels, const PixelRect& r,
     for (int y = 0; y < r.height; ++y) {
         const std::uint8_t* row = &pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(r.width)];
         for (int x = 0; x < r.width; ++x)
-            for (int s = 0; s < scale_; ++s) line_[static_cast<std::size_t>(x * scale_ + s)] = row[x];
+            for (int s = 0; s < scale_; ++s)
+                line_[static_cast<std::size_t>(x) * static_cast<std::size_t>(scale_) + static_cast<std::size_t>(s)] =
+                    row[x];
         for (int s = 0; s < scale_; ++s)
             if (EGifPutLine(gif_, line_.data(), line_width) == GIF_ERROR) fail(gif_->Error);
     }

@@ -71,7 +71,8 @@ void GifRecorder::show(const machine::Machine& m, Clock::time_point now) {
         const std::uint8_t rgb[3] = {c.r, c.g, c.b};
         const std::uint8_t index = index_of(rgb);
         for (int y = (row - 1) * 16; y < row * 16; ++y)
-            std::fill_n(&picture_[static_cast<std::size_t>(y) * width + (col - 1) * 8], 8, index);
+            std::fill_n(&picture_[static_cast<std::size_t>(y) * width + static_cast<std::size_t>(col - 1) * 8], 8,
+                        index);
     }
     picture_at(ms_of(now));
 }

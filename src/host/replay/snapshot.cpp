@@ -151,6 +151,7 @@ void write_snapshot(const machine::Machine& m, const ToneHistory& tones, const S
     });
     if (!written || !json.commit(why)) fail(".json");
     std::vector<render::Rgb> palette;
+    palette.reserve(16);
     for (int n = 0; n < 16; ++n) palette.push_back(render::graphics_colour(n, m.graphics.colours()));
     std::vector<std::uint8_t> png;
     if (!render::encode_indexed_png(machine::GraphicsPlane::width, machine::GraphicsPlane::height, m.graphics.pixels(),

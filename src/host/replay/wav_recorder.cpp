@@ -77,7 +77,7 @@ void WavRecorder::open(const std::string& path) {
 void WavRecorder::render_to(std::int64_t pos) {
     pos = std::min(pos, max_samples);
     std::array<std::int16_t, 4096> buf{};
-    std::array<unsigned char, 2 * 4096> bytes{};
+    std::array<unsigned char, std::size_t{2} * 4096> bytes{};
     while (written_ < pos) {
         const auto n = static_cast<std::size_t>(std::min<std::int64_t>(pos - written_, buf.size()));
         synth_.render(buf.data(), n);

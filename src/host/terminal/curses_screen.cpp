@@ -22,9 +22,15 @@ constexpr int rows = CellView::rows;
 constexpr int cols = CellView::cols;
 
 // A terminfo string without its padding ("$<5>"); empty when the terminal has none.
+}  // namespace
+
+bool has_string_capability(const char* s) { return s != nullptr && reinterpret_cast<std::intptr_t>(s) != -1; }
+
+namespace {
+
 std::string capability(const char* name) {
     const char* s = tigetstr(name);
-    if (s == nullptr || s == reinterpret_cast<const char*>(-1)) return {};
+    if (!has_string_capability(s)) return {};
     std::string out;
     for (const char* p = s; *p; ++p) {
         if (p[0] == '$' && p[1] == '<') {

@@ -17,6 +17,10 @@ namespace host::terminal {
 
 class SignalPipe;
 
+// Whether what tigetstr gave is a string capability the terminal has: not
+// null (absent), not (char*) -1 (no string capability by that name).
+bool has_string_capability(const char* s);
+
 class CursesScreen : public Display {
 public:
     // gloss: the English gloss in the rows below the screen, where the

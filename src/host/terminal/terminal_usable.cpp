@@ -24,7 +24,7 @@ void CursesScreen::check_usable() {
     if (setupterm(nullptr, STDOUT_FILENO, &status) != OK)
         throw Failure{"the terminal type TERM=" + name + " is unknown here: " + fix};
     const char* cup = tigetstr("cup");
-    const bool places_cursor = cup != nullptr && cup != reinterpret_cast<const char*>(-1) && *cup;
+    const bool places_cursor = has_string_capability(cup) && *cup;
     del_curterm(cur_term);
     if (!places_cursor) throw Failure{"TERM=" + name + " is a terminal that cannot place the cursor: " + fix};
 }
