@@ -215,14 +215,19 @@ class Snapshot:
         return len(diff), (diff[0] % W, diff[0] // W) if diff else None
 
 
-def replay(himando, script):
-    """Runs the replay of script; returns its snapshot folder."""
-    out = tempfile.mkdtemp(prefix="himando-web-replay-")
+def run_script(tool, script, prefix="himando-web-replay-"):
+    """Runs tool --replay on script with --out in a new folder (its keys.txt); returns the folder."""
+    out = tempfile.mkdtemp(prefix=prefix)
     path = os.path.join(out, "keys.txt")
     with open(path, "w", encoding="utf-8") as f:
         f.write(script)
-    subprocess.run([himando, "--replay", path, "--out", out], check=True, capture_output=True)
+    subprocess.run([tool, "--replay", path, "--out", out], check=True, capture_output=True)
     return out
+
+
+def replay(himando, script):
+    """Runs the replay of script; returns its snapshot folder."""
+    return run_script(himando, script)
 
 
 def cell_colours(rgba, col, row):
@@ -268,11 +273,7 @@ def tap(driver, element):
 
 def gloss_dump(tool, script):
     """What the gloss says at each snapshot of the replay of script (tests/gloss_dump.cpp): by name."""
-    out = tempfile.mkdtemp(prefix="himando-web-gloss-")
-    path = os.path.join(out, "keys.txt")
-    with open(path, "w", encoding="utf-8") as f:
-        f.write(script)
-    subprocess.run([tool, "--replay", path, "--out", out], check=True, capture_output=True)
+    out = run_script(tool, script, "himando-web-gloss-")
     glosses = {}
     for name in os.listdir(out):
         if name.endswith(".txt") and name != "keys.txt":

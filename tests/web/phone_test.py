@@ -104,9 +104,28 @@ def walk(page, steps, expected, type_tokens, before_step=lambda name: None):
     return seen
 
 
-class PageSession:
+class ServedPage(unittest.TestCase):
+    """The page served for the tests of a class, in one browser (cls.page,
+    on cls.server), both gone after them."""
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.page.quit()
+        cls.server.__exit__(None, None, None)
+
+
+class PageSession(ServedPage):
     """What the session tests share: the replay's side, a phone's page, and
     the judgement of each step."""
+
+    @classmethod
+    def start(cls):
+        """The replay of cls.steps, and a page served to a phone; returns the page."""
+        cls.expected = Expected(cls.steps)
+        cls.server = harness.Server(PAGE).__enter__()
+        cls.page = Page(cls.server)
+        harness.emulate(cls.page.driver, 390, 844, 3, touch=True)
+        return cls.page
 
     def check_frames(self):
         for _, name in self.steps:
@@ -128,7 +147,7 @@ class PageSession:
 
 
 @unittest.skipUnless(harness.chromium_available(), "Chromium and chromedriver are missing (tools/deps.sh --test)")
-class Tapped(PageSession, unittest.TestCase):
+class Tapped(PageSession):
     """A 390 x 844 phone (3 device pixels to a CSS pixel, touch): the session
     tapped on the on-screen keys."""
 
@@ -136,13 +155,9 @@ class Tapped(PageSession, unittest.TestCase):
 
     @classmethod
     def setUpClass(cls):
-        cls.expected = Expected(TAPPED)
-        cls.server = harness.Server(PAGE).__enter__()
-        cls.page = Page(cls.server)
-        page = cls.page
+        page = cls.start()
         try:
             page.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": WATCH_STAGE})
-            harness.emulate(page.driver, 390, 844, 3, touch=True)
             page.open()
             cls.pad_shown = page.js("return Module.touch.shown()")
 
@@ -160,11 +175,6 @@ class Tapped(PageSession, unittest.TestCase):
         except BaseException:
             cls.tearDownClass()
             raise
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.page.quit()
-        cls.server.__exit__(None, None, None)
 
     def test_a_session_tapped_on_the_on_screen_keys_shows_the_replays_frames(self):
         self.assertTrue(self.pad_shown, "a coarse pointer shows the on-screen keys")
@@ -187,7 +197,7 @@ class Tapped(PageSession, unittest.TestCase):
 
 
 @unittest.skipUnless(harness.chromium_available(), "Chromium and chromedriver are missing (tools/deps.sh --test)")
-class SoftKeyboard(PageSession, unittest.TestCase):
+class SoftKeyboard(PageSession):
     """The same phone, the session typed by its soft keyboard: text and
     Backspace as input events, Enter as an input event or as a keydown with no
     code, as Android keyboards send them. Untrusted events are no gesture, so
@@ -197,10 +207,7 @@ class SoftKeyboard(PageSession, unittest.TestCase):
 
     @classmethod
     def setUpClass(cls):
-        cls.expected = Expected(TYPED)
-        cls.server = harness.Server(PAGE).__enter__()
-        cls.page = Page(cls.server)
-        page = cls.page
+        page = cls.start()
         enters = [0]
         cls.one_digit = None
 
@@ -227,18 +234,12 @@ class SoftKeyboard(PageSession, unittest.TestCase):
                                                              ".children[3].textContent"), "the fourth digit")
                         cls.one_digit = page.js("return Module.reading.stats.rows.slice(arguments[0])", before)
         try:
-            harness.emulate(page.driver, 390, 844, 3, touch=True)
             page.open()
             cls.seen = walk(page, TYPED, cls.expected, soft)
             cls.audio = page.js("return Module.host.audioState()")
         except BaseException:
             cls.tearDownClass()
             raise
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.page.quit()
-        cls.server.__exit__(None, None, None)
 
     def test_a_session_typed_on_a_soft_keyboard_shows_the_replays_frames(self):
         self.check_frames()
@@ -267,7 +268,7 @@ class SoftKeyboard(PageSession, unittest.TestCase):
 
 
 @unittest.skipUnless(harness.chromium_available(), "Chromium and chromedriver are missing (tools/deps.sh --test)")
-class Fit(unittest.TestCase):
+class Fit(ServedPage):
     """The screen fills the space with sharp pixels: at a whole scale where
     one fills it well, else enlarged by a whole number and smoothed down once;
     on a phone the on-screen keys beside or below it, all in view."""
@@ -277,11 +278,6 @@ class Fit(unittest.TestCase):
         cls.menu = harness.Snapshot(harness.replay(HIMANDO, "snap menu\n"), "menu")
         cls.server = harness.Server(PAGE).__enter__()
         cls.page = Page(cls.server)
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.page.quit()
-        cls.server.__exit__(None, None, None)
 
     def layout(self):
         return self.page.js("""
@@ -387,7 +383,7 @@ class Fit(unittest.TestCase):
 
 
 @unittest.skipUnless(harness.chromium_available(), "Chromium and chromedriver are missing (tools/deps.sh --test)")
-class KeyboardOnly(unittest.TestCase):
+class KeyboardOnly(ServedPage):
     """A keyboard user: Tab is the program's while the screen has the keys,
     Shift+Tab (shown beside the screen) goes to the page's controls, and
     there Tab, Enter and Space work the controls."""
@@ -398,11 +394,6 @@ class KeyboardOnly(unittest.TestCase):
         cls.page = Page(cls.server, autoplay=True)
         folder = harness.replay(HIMANDO, "snap menu TAB snap tab 1 snap check\n")
         cls.snaps = {name: harness.Snapshot(folder, name) for name in ("menu", "tab", "check")}
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.page.quit()
-        cls.server.__exit__(None, None, None)
 
     def test_shift_tab_leaves_the_screen_for_the_controls_and_tab_comes_back(self):
         page = self.page

@@ -20,6 +20,7 @@ from selenium.webdriver.common.keys import Keys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import harness  # noqa: E402
 from page_test import HIMANDO, PAGE, Page  # noqa: E402
+from phone_test import ServedPage  # noqa: E402
 from waiting import wait_until  # noqa: E402
 
 # Typed at their times: the check of 170 cm and 65 kg, then the user's turn.
@@ -46,18 +47,13 @@ def final_of(script):
 
 
 @unittest.skipUnless(harness.chromium_available(), "Chromium and chromedriver are missing (tools/deps.sh --test)")
-class SessionOnThePage(unittest.TestCase):
+class SessionOnThePage(ServedPage):
 
     @classmethod
     def setUpClass(cls):
         cls.server = harness.Server(PAGE).__enter__()
         cls.downloads = tempfile.mkdtemp(prefix="himando-web-sessions-")
         cls.page = Page(cls.server, downloads=cls.downloads)
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.page.quit()
-        cls.server.__exit__(None, None, None)
 
     def saved(self):
         """Clicks "Save session"; the script it downloads."""
