@@ -1,9 +1,10 @@
 // The gloss at each snapshot of a replay script, for the hosts' tests to
 // compare with what they show:
 //   himando_gloss_dump --replay SCRIPT --out DIR [the machine's options]
-// writes DIR/NAME.txt for each "snap NAME" (not the timed ones), taken where
-// the replay takes it, and DIR/final.txt at the end: the gloss's lines, one
-// a line. The command line is himando's own.
+// writes DIR/NAME.txt for each "snap NAME", taken where the replay takes it
+// (a timed one, "snap NAME @MS", when a delay reaches MS), and DIR/final.txt
+// at the end: the gloss's lines, one a line. The command line is himando's
+// own.
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -25,7 +26,8 @@ void write_gloss(const machine::Machine& m, const std::string& path) {
 
 class DumpPump : public machine::KeyPump {
 public:
-    DumpPump(host::Script script, std::string dir) : snaps_(std::move(script.snaps)), dir_(std::move(dir)) {
+    DumpPump(host::Script script, std::string dir)
+        : snaps_(std::move(script.snaps)), timed_taken_(snaps_.size(), false), dir_(std::move(dir)) {
         replace(std::move(script.keys));
     }
 
@@ -37,6 +39,13 @@ public:
     }
 
 protected:
+    void time_passes(machine::Machine& m, std::uint64_t until) override {
+        for (std::size_t i = 0; i < snaps_.size(); ++i)
+            if (snaps_[i].at_ms && *snaps_[i].at_ms <= until && !timed_taken_[i]) {
+                timed_taken_[i] = true;
+                write_gloss(m, dir_ + "/" + snaps_[i].name + ".txt");
+            }
+    }
     void before_key(machine::Machine& m) override {
         for (; next_ < snaps_.size() && (snaps_[next_].at_ms || snaps_[next_].before_key <= keys_handed()); ++next_)
             if (!snaps_[next_].at_ms) write_gloss(m, dir_ + "/" + snaps_[next_].name + ".txt");
@@ -44,6 +53,7 @@ protected:
 
 private:
     std::vector<host::ScriptSnap> snaps_;
+    std::vector<bool> timed_taken_;
     std::string dir_;
     std::size_t next_ = 0;
 };

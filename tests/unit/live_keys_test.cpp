@@ -291,6 +291,27 @@ TEST(LivePlayback, AFullBufferHoldsTheScriptsKeysAndTheUsersComeAfterItsLast) {
     EXPECT_EQ(typed.keys, (std::vector<std::uint16_t>{k::ret}));  // only the user's own
 }
 
+// A page's saved session holds a played script's keys as well, at the times
+// they were typed: replayed, it reaches the same screen.
+TEST(Recording, WithThePlayedKeysARecordingOfAPlaybackReplaysToItsScreen) {
+    host::ScriptPlayer player(parsed(check_170_65));
+    Screens display;
+    FakeClockHost host(display);
+    host.play(player);
+    Typed typed;
+    host.record_into(typed, true);
+    host.user = {{100, {0x0232}}, {12000, {0x0133}}};  // dropped during the playback; 3 after it
+    machine::Machine m;
+    host::run_program(m, host);
+    std::vector<std::uint16_t> keys = parsed(check_170_65).keys;
+    keys.push_back(0x0133);
+    EXPECT_EQ(typed.keys, keys);
+    EXPECT_EQ(typed.ms.front(), 6000u);
+    EXPECT_EQ(typed.ms[typed.ms.size() - 2], 10200u);
+    EXPECT_EQ(typed.ms.back(), 12000u);
+    EXPECT_EQ(screen_of(m), replayed(keys));
+}
+
 // The file of --record: FILE.part while it goes, FILE once finished.
 TEST(RecordFile, WrittenAsItGoesAndRenamedAtTheEnd) {
     namespace fs = std::filesystem;

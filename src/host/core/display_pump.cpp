@@ -21,6 +21,7 @@ void DisplayPump::play_due(machine::Machine& m, bool key_wait) {
         const auto key = player_->take_due(ms);
         if (!key) break;
         m.keyboard.push(*key);
+        if (sink_ && sink_played_) sink_->typed(*key, ms);
         typed = true;
     }
     if (typed) display_.keys_typed(now());

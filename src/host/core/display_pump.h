@@ -21,8 +21,13 @@ class DisplayPump : public RealtimePump {
 public:
     DisplayPump(Clock::time_point start, Display& display) : RealtimePump(start), display_(display) {}
 
-    // Every key the keyboard takes from the host goes to sink too (--record).
-    void record_into(KeySink& sink) { sink_ = &sink; }
+    // Every key the keyboard takes from the host goes to sink too (--record);
+    // with played, the keys of a script played live as well (a page's saved
+    // session, which then replays from the start to the screen shown).
+    void record_into(KeySink& sink, bool played = false) {
+        sink_ = &sink;
+        sink_played_ = played;
+    }
     // The player's keys are typed at their times (live playback); until its
     // last key the host's own keys are dropped, then the keyboard is theirs.
     void play(ScriptPlayer& player) { player_ = &player; }
@@ -54,6 +59,7 @@ private:
 
     Display& display_;
     KeySink* sink_ = nullptr;
+    bool sink_played_ = false;
     ScriptPlayer* player_ = nullptr;
 };
 
