@@ -70,7 +70,7 @@ int main(int argc, char** argv) {
     const host::Options& options = parsed.options;
     std::ifstream in(options.script);
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    host::ScriptError error;
+    host::Failure error;
     auto script = host::parse_script(text, options.script, error);
     if (!script) {
         std::cerr << error.message << '\n';

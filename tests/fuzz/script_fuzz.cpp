@@ -10,7 +10,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
-    host::ScriptError error;
+    host::Failure error;
     const auto script = host::parse_script(text, "fuzz.txt", error);
     if (script) {
         for (const host::ScriptSnap& s : script->snaps)

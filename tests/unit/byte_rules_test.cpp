@@ -23,7 +23,7 @@ namespace keys = machine::keys;
 using Keys = std::vector<std::uint16_t>;
 
 std::string script_error(const std::string& text) {
-    host::ScriptError error;
+    host::Failure error;
     if (host::parse_script(text, "s", error)) return "no error";
     return error.message;
 }

@@ -22,7 +22,7 @@ using host::gloss::Screen;
 class ScriptPump : public machine::KeyPump {
 public:
     ScriptPump(const std::string& script, std::optional<std::uint64_t> stop_ms) : stop_ms_(stop_ms) {
-        host::ScriptError error;
+        host::Failure error;
         const auto parsed = host::parse_script(script, "test", error);
         EXPECT_TRUE(parsed) << error.message;
         if (parsed) replace(parsed->keys);

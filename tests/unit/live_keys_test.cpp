@@ -31,7 +31,7 @@ using Clock = std::chrono::steady_clock;
 namespace k = machine::keys;
 
 host::Script parsed(const std::string& text) {
-    host::ScriptError error;
+    host::Failure error;
     auto script = host::parse_script(text, "s.txt", error);
     EXPECT_TRUE(script) << error.message << "\n" << text;
     return script ? std::move(*script) : host::Script{};

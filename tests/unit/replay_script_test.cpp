@@ -14,7 +14,7 @@ namespace {
 using host::ScriptSnap;
 
 std::vector<std::uint16_t> keys_of(const std::string& text) {
-    host::ScriptError error;
+    host::Failure error;
     const auto script = host::parse_script(text, "keys.txt", error);
     EXPECT_TRUE(script) << error.message;
     if (!script) return {};
@@ -23,7 +23,7 @@ std::vector<std::uint16_t> keys_of(const std::string& text) {
 }
 
 std::string error_of(const std::string& text) {
-    host::ScriptError error;
+    host::Failure error;
     const auto script = host::parse_script(text, "keys.txt", error);
     EXPECT_FALSE(script) << text;
     return error.message;
@@ -72,7 +72,7 @@ TEST(ReplayScript, NamedKeysAndRawValues) {
 }
 
 TEST(ReplayScript, SnapshotsCommentsAndLines) {
-    host::ScriptError error;
+    host::Failure error;
     const auto script = host::parse_script(
         "# the title while the jingle plays\n"
         "snap title @700   # a timed one\n"
@@ -131,7 +131,7 @@ TEST(ReplayScript, LinesEndWithLfCrLfOrALoneCr) {
 
 // "+MS" times the key after it; the keys are those of the script without it.
 TEST(ReplayScript, PausesTimeTheNextKey) {
-    host::ScriptError error;
+    host::Failure error;
     const auto script = host::parse_script(
         "+1500 1 +200 RET\n"
         "170 +0 snap typed RET\n"  // a bare token's first key; a pause before a snap times the key after it
@@ -156,7 +156,7 @@ TEST(ReplayScript, PausesTimeTheNextKey) {
 // A key's name in small letters types its letters, as bare keys do, and is
 // warned of; the script runs.
 TEST(ReplayScript, SmallKeyNamesTypeTheirLettersWithAWarning) {
-    host::ScriptError error;
+    host::Failure error;
     const auto script = host::parse_script("RET ret 170\n esc bs tab enter up kp1 f10 qaz", "keys.txt", error);
     ASSERT_TRUE(script) << error.message;
     EXPECT_EQ(script->keys.size(), 1u + 3 + 3 + 3 + 2 + 3 + 5 + 2 + 3 + 3 + 3);

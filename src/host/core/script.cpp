@@ -267,7 +267,7 @@ Step type_keys(const Token& t, std::vector<std::uint16_t>& keys, std::vector<Fau
 
 }  // namespace
 
-std::optional<Script> parse_script(const std::string& text, const std::string& source_name, ScriptError& error) {
+std::optional<Script> parse_script(const std::string& text, const std::string& source_name, Failure& error) {
     Script script;
     // No script has more keys than bytes: room for them all at once, so
     // that the keys of a 64 MiB script are never copied while they grow

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "host/core/failure.h"
+
 namespace host {
 
 struct ScriptSnap {
@@ -35,10 +37,6 @@ struct Script {
     std::vector<std::string> warnings;
 };
 
-struct ScriptError {
-    std::string message;  // "SCRIPT:LINE:COLUMN: ..."
-};
-
 // The largest script read, in bytes.
 constexpr std::size_t max_script_bytes = std::size_t{64} << 20;
 // The most snapshots a script takes: each writes the whole sound log of the
@@ -49,6 +47,9 @@ constexpr std::size_t max_snapshots = 10000;
 // UTF-8 byte-order mark at the start is skipped. source_name goes into
 // error messages. The keys have room for text.size() keys, of which only
 // those written take memory (the rest is address space never touched).
-std::optional<Script> parse_script(const std::string& text, const std::string& source_name, ScriptError& error);
+// A script that is wrong gives nothing and the failure in error, its
+// message "SCRIPT:LINE:COLUMN: ..." (returned, not thrown: the page, built
+// without exceptions, reads scripts too).
+std::optional<Script> parse_script(const std::string& text, const std::string& source_name, Failure& error);
 
 }  // namespace host

@@ -53,9 +53,9 @@ std::string read_script(const std::string& path) {
 
 Script load_script(const std::string& path) {
     std::string text = read_script(path);
-    ScriptError error;
+    Failure error;
     auto script = parse_script(text, path, error);
-    if (!script) throw Failure{error.message};
+    if (!script) throw error;
     for (const std::string& warning : script->warnings) report(warning);
     if (path == "-" && text.empty())
         throw Failure{"--replay -: standard input gave no script (it is closed or at its end)"};

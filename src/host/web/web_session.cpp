@@ -14,7 +14,7 @@ PageRecording& page_recording() {
 std::optional<Script> script_to_play() {
     const std::optional<std::string> text = page::script_to_play();
     if (!text) return std::nullopt;
-    ScriptError error;
+    Failure error;
     std::optional<Script> script = parse_script(*text, "#replay", error);
     if (!script) page::note("The script cannot be played: " + error.message);
     return script;
