@@ -8,11 +8,10 @@
 #   core, threads, wake-ups a second and peak memory, read from /proc over
 #   FIGURES_SECONDS (default 20): utime + stime, Threads:, the voluntary and
 #   involuntary context switches of all its threads, VmHWM.
-# - Key to screen: the window (under Xvfb) logs each picture it sends with
-#   HIMANDO_PRESENT_LOG; the time from just before `xdotool key` to the first
-#   picture after it (so it includes starting xdotool, a few ms). The
-#   terminal (tmux): from just before `tmux send-keys` until the pane's
-#   cells or cursor (capture-pane, display) show the change, polled. Down and Up alternately at the menu, 20 each.
+# - Key to screen: bench/key_latency.sh's rows, the window (each renderer)
+#   and the terminal against a trivial SDL window and a trivial curses
+#   program measured the same way in the same run (keys injected and answers
+#   seen by one resident process: XTest and XDamage, a pseudo-terminal).
 # - Composing the check screen: whole, one changed cell, against a memcpy of
 #   the same 640 x 400 x 3 bytes in the same run (Google Benchmark), and the
 #   whole scripted session.
@@ -24,9 +23,12 @@ build=$(cd "${1:-$top/build}" 2>/dev/null && pwd || echo "${1:-$top/build}")
 seconds=${FIGURES_SECONDS:-20}
 himando=$build/himando
 bench=$build/bench/himando_bench
-if [[ ! -x $himando || ! -x $bench ]]; then
-    "$top/tools/build.sh" --quiet "$build" || exit 1
-fi
+for program in "$himando" "$bench" "$build"/bench/{reference_window,reference_terminal,x_key_latency,pty_key_latency}; do
+    if [[ ! -x $program ]]; then
+        "$top/tools/build.sh" --quiet "$build" || exit 1
+        break
+    fi
+done
 for tool in Xvfb xdotool tmux; do
     command -v "$tool" >/dev/null || {
         echo "figures: $tool is missing (tools/deps.sh --test installs it)" >&2
@@ -47,13 +49,9 @@ cleanup() {
 }
 trap cleanup EXIT
 
-Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 200); do
-    [[ -s $work/display ]] && break
-    sleep 0.05
-done
-export DISPLAY=:$(head -1 "$work/display")
+# shellcheck source=bench/xvfb.bash
+source "$top/bench/xvfb.bash"
+start_xvfb
 
 ticks=$(getconf CLK_TCK)
 printf 'set -g default-terminal tmux-256color\nset -g status off\nset -g escape-time 0\n' >"$work/tmux.conf"
@@ -118,73 +116,6 @@ terminal_at_rest() {
     tm kill-server 2>/dev/null
 }
 
-now_us() { date +%s%6N; }
-
-# Prints "median MS, max MS over N" of the latencies (in microseconds) in $1.
-summary() {
-    sort -n "$1" | awk '{v[NR] = $1} END {if (!NR) {print "no change seen"; exit}
-        m = NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2
-        printf "median %.1f ms, max %.1f ms (%d keys)", m / 1000, v[NR] / 1000, NR}'
-}
-
-window_latency() {
-    local renderer=$1 log=$work/presents-$1.log
-    : >"$log"
-    HIMANDO_PRESENT_LOG=$log "$himando" --window --scale 1 --mute --renderer "$renderer" >/dev/null 2>&1 &
-    run_pid=$!
-    local wid
-    wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^himando$' | head -1)
-    xdotool windowfocus --sync "$wid"
-    sleep 3
-    : >"$work/lat"
-    local key=Down t0 line
-    for _ in $(seq 40); do
-        t0=$(now_us)
-        xdotool key "$key"
-        for _ in $(seq 400); do
-            line=$(awk -v t="$t0" '$1 > t {print $1; exit}' "$log")
-            [[ -n $line ]] && break
-            sleep 0.002
-        done
-        [[ -n $line ]] && echo $((line - t0)) >>"$work/lat"
-        [[ $key == Down ]] && key=Up || key=Down
-        sleep 0.3
-    done
-    row "key → screen, window ($renderer)" "$(summary "$work/lat")"
-    kill "$run_pid" 2>/dev/null
-    wait "$run_pid" 2>/dev/null
-    run_pid=
-}
-
-# What the pane shows: its cells and where its cursor is (the menu moves
-# only the cursor).
-pane() {
-    tm display -p '#{cursor_x},#{cursor_y}'
-    tm capture-pane -p -e
-}
-
-terminal_latency() {
-    tm kill-server 2>/dev/null
-    tm new-session -d -x 80 -y 25 "exec env LANG=C.UTF-8 $himando --tty --mute"
-    sleep 3
-    : >"$work/lat"
-    local key=Down t0 before after
-    for _ in $(seq 40); do
-        before=$(pane)
-        t0=$(now_us)
-        tm send-keys "$key"
-        while (($(now_us) - t0 < 1000000)); do
-            after=$(pane)
-            [[ $after != "$before" ]] && break
-        done
-        [[ $after != "$before" ]] && echo $(($(now_us) - t0)) >>"$work/lat"
-        [[ $key == Down ]] && key=Up || key=Down
-        sleep 0.3
-    done
-    row "key → screen, terminal (tmux)" "$(summary "$work/lat")"
-    tm kill-server 2>/dev/null
-}
-
 echo "| figure | value |"
 echo "|---|---|"
 for renderer in software gpu; do
@@ -195,9 +126,7 @@ done
 for audio in muted none disk; do
     terminal_at_rest "$audio"
 done
-window_latency software
-window_latency gpu
-terminal_latency
+bash "$top/bench/key_latency.sh" "$build" | grep '^|'
 
 "$bench" --benchmark_filter='Compose|Memcpy|WholeSession' --benchmark_repetitions=5 \
     --benchmark_report_aggregates_only=true --benchmark_format=json >"$work/bench.json" 2>/dev/null

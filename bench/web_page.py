@@ -1,68 +1,203 @@
 #!/usr/bin/python3
-"""The browser page's two costs: the time from navigation to the first
-picture on the canvas, and what the page weighs gzipped, brotli-compressed
-and as Chromium received it from the server.
+"""What the browser page costs, each against a reference measured the same
+way in the same run:
+
+- what it weighs: each file as built, gzip -9, the .gz and .br beside it,
+  and what Chromium received from the server (bodies, as sent);
+- the first picture: navigation to the first frame on the canvas, against a
+  page that paints one 640x400 canvas from a script of its own;
+- at rest: the CPU of all of the browser's processes while the page waits at
+  the menu after a click, against an empty page clicked the same way, both
+  read over the same windows;
+- the key's beep: from the key to the first sample of the tone it started
+  (the page's getOutputTimestamp), the error beep of a rejected height;
+- Lighthouse 12.2.3 (mobile and desktop presets), where it is installed:
+  performance, accessibility, best practices and SEO, LCP and TBT.
 
     /usr/bin/python3 bench/web_page.py [FOLDER] [RUNS]     (after tools/build-web.sh)
 
-FOLDER defaults to build-web/; RUNS (default 10) fresh loads in headless
-Chromium, each in a new browser so that nothing is cached. Targets: the
-first picture under 1 s, the whole folder under 1 MB gzipped.
+FOLDER defaults to build-web/; RUNS (default 10) fresh loads for the first
+picture, each in a new browser so that nothing is cached. Lighthouse is
+looked for in $LIGHTHOUSE_DIR (default /tmp/lh), installed there with
+`npm i -E lighthouse@12.2.3`. Targets: at most 160 KB gzipped, the first
+picture within 2x the one-canvas page, idle within 1.5x the empty page,
+the beep within 30 ms of its key, Lighthouse mobile performance 0.95 (LCP
+2.5 s, TBT 150 ms) and the other three 1.0, 1.0 and 0.95.
 """
 import gzip
+import json
 import os
+import shutil
 import statistics
+import subprocess
 import sys
+import tempfile
 import time
+
+from selenium.webdriver.common.action_chains import ActionChains
+from selenium.webdriver.common.keys import Keys
 
 TOP = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(TOP, "tests", "web"))
 import harness  # noqa: E402
+from waiting import wait_until  # noqa: E402
+
+# The reference for the first picture: one canvas painted by a script of its
+# own (the server's policy allows no inline script), marked as the page marks
+# its first frame.
+REFERENCE_HTML = """<!doctype html><html lang="en"><head><meta charset="utf-8"><title>one canvas</title></head>
+<body style="margin:0;background:#000"><canvas id="c" width="640" height="400"></canvas>
+<script src="paint.js"></script></body></html>"""
+REFERENCE_JS = """const c = document.getElementById("c").getContext("2d");
+const img = new ImageData(640, 400);
+for (let i = 0; i < img.data.length; i += 4) { img.data[i] = i % 255; img.data[i + 3] = 255; }
+c.putImageData(img, 0, 0);
+performance.mark("himando-first-frame");"""
+EMPTY_PAGE = "data:text/html,<!doctype html><html lang=en><title>empty</title><body></body></html>"
+
+
+def kb(n):
+    return f"{n / 1000:.1f} KB"
 
 
 def sizes(folder):
-    """Each file as built, gzipped and as the brotli copy beside it (- where none)."""
-    print(f"{'file':<12} {'bytes':>9} {'gzip -9':>9} {'brotli':>9}")
-    total = total_gz = total_br = 0
+    """Each file as built, gzip -9, the .gz beside it and the .br (- where none)."""
+    print(f"{'file':<12} {'bytes':>9} {'gzip -9':>9} {'.gz':>9} {'.br':>9}")
+    totals = [0, 0, 0, 0]
     for name in sorted(n for n in os.listdir(folder) if not n.endswith((".gz", ".br"))):
         path = os.path.join(folder, name)
         with open(path, "rb") as f:
             data = f.read()
-        gz = len(gzip.compress(data, 9))
-        br = os.path.getsize(path + ".br") if os.path.exists(path + ".br") else None
-        total += len(data)
-        total_gz += gz
-        total_br += br or len(data)
-        print(f"{name:<12} {len(data):>9} {gz:>9} {br if br else '-':>9}")
-    print(f"{'total':<12} {total:>9} {total_gz:>9} {total_br:>9}   (target: under 1048576 gzipped)")
+        row = [len(data), len(gzip.compress(data, 9))]
+        for suffix in (".gz", ".br"):
+            row.append(os.path.getsize(path + suffix) if os.path.exists(path + suffix) else None)
+        for i, v in enumerate(row):
+            totals[i] += v if v is not None else row[0]
+        print(f"{name:<12} " + " ".join(f"{v if v is not None else '-':>9}" for v in row))
+    print(f"{'total':<12} " + " ".join(f"{v:>9}" for v in totals))
+    print(f"transfer gzipped: {kb(totals[1])} by gzip -9, {kb(totals[2])} as the .gz files sent "
+          f"(target: at most 160 KB)")
+
+
+def first_mark(driver):
+    return wait_until(lambda: driver.execute_script(
+        "const m = performance.getEntriesByName('himando-first-frame'); return m.length ? m[0].startTime : null;"),
+        "the first picture")
 
 
 def first_frames(folder, runs):
-    times, wire = [], None
+    """Fresh loads of the page and of the one-canvas page, alternating."""
+    reference = tempfile.mkdtemp(prefix="himando-one-canvas-")
+    with open(os.path.join(reference, "index.html"), "w", encoding="utf-8") as f:
+        f.write(REFERENCE_HTML)
+    with open(os.path.join(reference, "paint.js"), "w", encoding="utf-8") as f:
+        f.write(REFERENCE_JS)
+    times = {"page": [], "one canvas": []}
+    wire = None
+    try:
+        with harness.Server(folder) as server, harness.Server(reference) as ref_server:
+            for _ in range(runs):
+                for name, url in (("page", server.url), ("one canvas", ref_server.url)):
+                    driver = harness.make_driver()
+                    try:
+                        driver.get(url)
+                        times[name].append(first_mark(driver))
+                        if name == "page" and wire is None:
+                            # What the server sent, as Resource Timing saw it (bodies only).
+                            wire = driver.execute_script(
+                                "return performance.getEntriesByType('navigation').concat("
+                                "performance.getEntriesByType('resource')).reduce((n, e) => n + e.encodedBodySize, 0)")
+                    finally:
+                        driver.quit()
+    finally:
+        shutil.rmtree(reference, ignore_errors=True)
+    print(f"received by Chromium from the server: {wire} bytes of bodies ({kb(wire)}, as sent)")
+    page, ref = statistics.median(times["page"]), statistics.median(times["one canvas"])
+    print(f"first picture after navigation, median of {runs}: page {page:.0f} ms, one canvas {ref:.0f} ms: "
+          f"{page / ref:.2f}x   (target: at most 2x)")
+
+
+def at_rest(folder, windows=6, window_s=4):
+    """The page at the menu against an empty page, after a click on each."""
+    if not harness.psutil:
+        print("at rest: no psutil (python3-psutil), not measured")
+        return
     with harness.Server(folder) as server:
-        for _ in range(runs):
-            driver = harness.make_driver()
-            try:
-                driver.get(server.url)
-                for _ in range(200):
-                    ms = driver.execute_script(
-                        "const m = performance.getEntriesByName('himando-first-frame');"
-                        "return m.length ? m[0].startTime : null;")
-                    if ms is not None:
-                        break
-                    time.sleep(0.02)
-                times.append(ms)
-                if wire is None:
-                    # What the server sent, as Resource Timing saw it (bodies only).
-                    wire = driver.execute_script(
-                        "return performance.getEntriesByType('navigation').concat("
-                        "performance.getEntriesByType('resource')).reduce((n, e) => n + e.encodedBodySize, 0)")
-            finally:
-                driver.quit()
-    print(f"received by Chromium: {wire} bytes of bodies")
-    done = [t for t in times if t is not None]
-    print(f"first picture after navigation, {len(done)} of {runs} loads: median {statistics.median(done):.0f} ms, "
-          f"min {min(done):.0f} ms, max {max(done):.0f} ms   (target: under 1000 ms)")
+        page, empty = harness.make_driver(), harness.make_driver()
+        try:
+            page.get(server.url)
+            wait_until(lambda: page.execute_script("return !!(window.Module && Module.host && "
+                                                   "Module.host.stats.waits > 20)"), "the menu")
+            empty.get(EMPTY_PAGE)
+            for driver in (page, empty):
+                ActionChains(driver).move_by_offset(10, 10).click().perform()
+            wait_until(lambda: page.execute_script("return Module.host.stats.rests") >= 1, "the audio at rest")
+            used = {"page": 0.0, "empty": 0.0}
+            for _ in range(windows):
+                start = {"page": harness.browser_cpu(page), "empty": harness.browser_cpu(empty)}
+                time.sleep(window_s)
+                used["page"] += harness.browser_cpu(page) - start["page"]
+                used["empty"] += harness.browser_cpu(empty) - start["empty"]
+            seconds = windows * window_s
+            state = page.execute_script("return Module.host.audioState()")
+        finally:
+            page.quit()
+            empty.quit()
+    ratio = used["page"] / used["empty"] if used["empty"] else float("inf")
+    print(f"at rest at the menu over {seconds} s (audio {state}): page {used['page']:.2f} s of CPU "
+          f"({100 * used['page'] / seconds:.1f} % of a core), empty page {used['empty']:.2f} s "
+          f"({100 * used['empty'] / seconds:.1f} %): {ratio:.1f}x   (target: at most 1.5x)")
+
+
+def beep_latency(folder, beeps=5):
+    """Key to first sample of the error beep (300 cm is out of range), typed
+    after the audio has rested."""
+    with harness.Server(folder) as server:
+        driver = harness.make_driver()
+        try:
+            driver.get(server.url)
+            wait_until(lambda: driver.execute_script("return !!(window.Module && Module.host && "
+                                                     "Module.host.stats.waits > 20)"), "the menu")
+            ActionChains(driver).send_keys("1", Keys.RETURN).perform()
+            for i in range(beeps):
+                wait_until(lambda: driver.execute_script("return Module.host.stats.rests") >= i + 1,
+                           "the audio at rest", timeout=30)
+                # As a person types: a key a fifth of a second.
+                for key in ("3", "0", "0", Keys.RETURN):
+                    ActionChains(driver).send_keys(key).perform()
+                    time.sleep(0.2)
+                wait_until(lambda: len(driver.execute_script("return Module.host.stats.latencies")) >= i + 1,
+                           "the beep's latency", timeout=30)
+            latencies = driver.execute_script("return Module.host.stats.latencies")
+        finally:
+            driver.quit()
+    print(f"key to the beep's first sample, {len(latencies)} beeps from rest: median "
+          f"{statistics.median(latencies):.1f} ms, max {max(latencies):.1f} ms   (target: at most 30 ms)")
+
+
+def lighthouse(folder):
+    cli = os.path.join(os.environ.get("LIGHTHOUSE_DIR", "/tmp/lh"), "node_modules", ".bin", "lighthouse")
+    if not os.access(cli, os.X_OK):
+        print(f"Lighthouse: not installed ({cli}; npm i -E lighthouse@12.2.3 there), not measured")
+        return
+    flags = "--headless=new" + (" --no-sandbox" if os.geteuid() == 0 else "")
+    with harness.Server(folder) as server:
+        for preset in ("mobile", "desktop"):
+            out = tempfile.mktemp(suffix=".json", prefix="himando-lighthouse-")
+            cmd = [cli, server.url, "--quiet", "--output=json", f"--output-path={out}", f"--chrome-flags={flags}"]
+            if preset == "desktop":
+                cmd.append("--preset=desktop")
+            subprocess.run(cmd, env=dict(os.environ, CHROME_PATH="/usr/bin/chromium"), check=True,
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            with open(out, encoding="utf-8") as f:
+                report = json.load(f)
+            os.unlink(out)
+            cats, audits = report["categories"], report["audits"]
+            scores = " ".join(f"{c} {cats[c]['score']:.2f}" for c in
+                              ("performance", "accessibility", "best-practices", "seo"))
+            print(f"Lighthouse {report['lighthouseVersion']} {preset}: {scores}; "
+                  f"LCP {audits['largest-contentful-paint']['numericValue'] / 1000:.2f} s, "
+                  f"TBT {audits['total-blocking-time']['numericValue']:.0f} ms")
 
 
 def main():
@@ -70,6 +205,9 @@ def main():
     runs = int(sys.argv[2]) if len(sys.argv) > 2 else 10
     sizes(folder)
     first_frames(folder, runs)
+    at_rest(folder)
+    beep_latency(folder)
+    lighthouse(folder)
 
 
 if __name__ == "__main__":

@@ -10,6 +10,9 @@ if(CMAKE_CROSSCOMPILING)
   endif()
 else()
   add_executable(himando_make_cp932 ${CMAKE_SOURCE_DIR}/tools/make_cp932.cpp)
+  # The Shift JIS byte rules of machine/cp932.h; the tables it writes are
+  # what the rest of machine needs, so it links none of it.
+  target_include_directories(himando_make_cp932 PRIVATE ${CMAKE_SOURCE_DIR}/src)
   target_link_libraries(himando_make_cp932 PRIVATE Iconv::Iconv)
   set(himando_make_cp932 himando_make_cp932)
 endif()

@@ -3,12 +3,13 @@
 #   machine                       the standard library and itself
 #   platform                      + machine
 #   render                        + machine, libpng
-#   shell, input, check (program) the platform's headers, each other, the standard library
+#   shell, input, check (program) the platform's headers, each other, the standard library; the
+#                                 machine's key values and Shift JIS only as the platform offers them
 #   host/core                     + machine, platform, the program's entry; the system's C headers;
 #                                 no SDL, curses, X11 or emscripten
 #   host/audio                    + host/core, machine; SDL
-#   host/replay                   + host/core, machine, render
-#   host/window                   + host/core, host/audio, machine, render; SDL (and its SDL_syswm.h), X11
+#   host/replay                   + host/core, machine, render, giflib
+#   host/window                   + host/core, host/audio, machine, render; SDL, X11
 #   host/terminal                 + host/core, host/audio, machine; curses
 #   host/web                      + host/core, machine, render; emscripten
 #   app                           + host/core and each host's entry header
@@ -44,16 +45,16 @@ allowed machine "^(machine/)?$own\$" "$std"
 allowed platform "^((machine|platform)/)?$own\$" "$std"
 allowed render "^((machine|render)/)?$own\$" "$std|^png\.h$"
 for program in shell input check; do
-    allowed "$program" '^(platform/(console|graphics|sjis_text)\.h|(shell|input|check)/[a-z_0-9]+\.h)$' "$std"
+    allowed "$program" '^(platform/(console|graphics|keys|sjis_text)\.h|(shell|input|check)/[a-z_0-9]+\.h)$' "$std"
 done
 
 below="machine/$own|platform/$own"
 allowed host/core "^($own|host/core/$own|$below|shell/shell\.h)\$" "$std|$posix"
-allowed host/audio "^($own|host/(core|audio)/$own|machine/$own)\$" "$std|$posix|^SDL\.h$"
-allowed host/replay "^($own|host/(core|replay)/$own|machine/$own|render/$own)\$" "$std|$posix"
-allowed host/window "^($own|host/(core|audio|window)/$own|machine/$own|render/$own)\$" "$std|$posix|^SDL(_syswm)?\.h$|^X11/[A-Za-z]+\.h$"
+allowed host/audio "^($own|host/(core|audio)/$own|machine/$own)\$" "$std|$posix|^SDL(_[a-z]+)?\.h$"
+allowed host/replay "^($own|host/(core|replay)/$own|machine/$own|render/$own)\$" "$std|$posix|^gif_lib\.h$"
+allowed host/window "^($own|host/(core|audio|window)/$own|machine/$own|render/$own)\$" "$std|$posix|^SDL(_[a-z]+)?\.h$|^X11/[A-Za-z]+\.h$"
 allowed host/terminal "^($own|host/(core|audio|terminal)/$own|machine/$own)\$" "$std|$posix|^(curses|term)\.h$"
-allowed host/web "^($own|host/(core|web)/$own|machine/$own|render/$own)\$" "$std|$posix|^emscripten\.h$"
+allowed host/web "^($own|host/(core|web)/$own|machine/$own|render/$own)\$" "$std|$posix|^emscripten(\.h|/eventloop\.h)$"
 allowed app "^($own|app/$own|host/core/$own|host/(replay|window|terminal)/[a-z]+_host\.h)\$" "$std|$posix"
 
 [[ $bad -eq 0 ]] && echo "PASS"

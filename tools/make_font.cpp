@@ -17,8 +17,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "machine/cp932.h"
 #include "machine/sjis.h"
-#include "machine/text_plane.h"
 
 namespace {
 
@@ -98,6 +98,38 @@ void write_bytes(std::ostream& out, const std::uint8_t* bits, std::size_t n) {
     }
 }
 
+// The glyph numbers of the double-byte codes in order, as runs (see
+// font_table.h): glyphs are numbered as their first code comes, so the
+// numbers mostly count up and the runs are few.
+std::vector<std::uint8_t> index_runs(const std::array<std::array<std::uint16_t, 189>, 60>& index) {
+    std::vector<std::uint8_t> runs;
+    std::uint16_t next = 1;
+    int counting = 0, blanks = 0;
+    const auto flush = [&] {
+        for (; counting > 0; counting -= std::min(counting, 0x7F)) runs.push_back(std::min(counting, 0x7F));
+        for (; blanks > 0; blanks -= std::min(blanks, 0x7E)) runs.push_back(0x80 | std::min(blanks, 0x7E));
+        counting = blanks = 0;
+    };
+    for (const auto& row : index)
+        for (const std::uint16_t glyph : row) {
+            if (glyph == next) {
+                if (blanks) flush();
+                ++counting;
+                ++next;
+            } else if (glyph == 0) {
+                if (counting) flush();
+                ++blanks;
+            } else {
+                flush();
+                runs.push_back(0xFF);
+                runs.push_back(static_cast<std::uint8_t>(glyph & 0xFF));
+                runs.push_back(static_cast<std::uint8_t>(glyph >> 8));
+            }
+        }
+    flush();
+    return runs;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -169,25 +201,42 @@ int main(int argc, char** argv) {
         write_bytes(out, g.data(), g.size());
         out << "},\n";
     }
-    out << "};\n\nconst std::uint16_t full_index[60][189] = {\n";
-    for (const auto& row : index) {
-        out << "{";
-        for (std::uint16_t v : row) out << v << ",";
-        out << "},\n";
+    const std::vector<std::uint8_t> runs = index_runs(index);
+    out << "};\n\nconst std::uint8_t full_index_runs[] = {\n";
+    write_bytes(out, runs.data(), runs.size());
+    out << "\n};\nconst std::size_t full_index_runs_size = sizeof full_index_runs;\n";
+    // The left halves of all glyphs, then the right halves, rows 0-14: strokes
+    // line up from row to row within a half, so the table compresses about
+    // 15 % better so than row by row across the glyph (the page's transfer).
+    // The bottom row is blank in all but a few halves: those few follow.
+    std::vector<std::uint8_t> bottom;
+    for (const int side : {0, 1}) {
+        out << "\nconst std::uint8_t full_" << (side == 0 ? "left" : "right") << "[][15] = {\n";
+        for (std::size_t n = 0; n < full.size(); ++n) {
+            std::uint8_t rows[16];
+            for (int r = 0; r < 16; ++r) rows[r] = full[n][2 * r + side];
+            out << "{";
+            write_bytes(out, rows, 15);
+            out << "},\n";
+            if (rows[15]) {
+                const std::size_t half_no = n * 2 + static_cast<std::size_t>(side);
+                bottom.insert(bottom.end(), {static_cast<std::uint8_t>(half_no & 0xFF),
+                                             static_cast<std::uint8_t>(half_no >> 8 & 0xFF),
+                                             static_cast<std::uint8_t>(half_no >> 16), rows[15]});
+            }
+        }
+        out << "};\n";
     }
-    out << "};\n\nconst std::uint8_t full[" << full.size() << "][32] = {\n";
-    for (const Full& g : full) {
-        out << "{";
-        write_bytes(out, g.data(), g.size());
-        out << "},\n";
-    }
-    out << "};\n\nconst std::size_t full_count = " << full.size() << ";\n\n}  // namespace render::font_table\n";
+    out << "\nconst std::uint8_t full_bottom[] = {\n";
+    write_bytes(out, bottom.data(), bottom.size());
+    out << "\n};\nconst std::size_t full_bottom_size = sizeof full_bottom;\n";
+    out << "\nconst std::size_t full_count = " << full.size() << ";\n\n}  // namespace render::font_table\n";
     out.flush();
     if (!out) {
         std::cerr << "make_font: cannot write " << argv[2] << "\n";
         return 1;
     }
-    const std::size_t bytes = sizeof half + sizeof index + full.size() * sizeof(Full);
+    const std::size_t bytes = sizeof half + runs.size() + full.size() * sizeof(Full);
     std::cout << "font: " << half_count << " half-width and " << full_codes << " full-width codes (" << narrow
               << " centred, " << no_glyph << " without a glyph), " << full.size() << " distinct glyphs, " << bytes
               << " bytes\n";

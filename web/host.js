@@ -9,6 +9,13 @@ Module.host = (function () {
   const VOLUME = 5000 / 32767; // the square wave's gain: moderate, as in the window
   const LEAD_S = 0.1;         // how far ahead of the audio clock a tone from silence goes:
                               // room for the page to be late that much within a jingle
+  const KEY_LEAD_S = 0.02;    // the same for a tone a key started (the error beep): short,
+                              // so that it follows the key at once
+  const KEY_AWAKE_MS = 3000;  // how long a key keeps the audio awake: resuming from rest takes
+                              // the device's start-up (tens of ms), too late for the beep of
+                              // a key that comes while a person types
+  const REST_S = 0.25;        // silence after which the audio rests (the context suspended)
+  const LOG_MAX = 1000;       // speaker changes kept in stats.tones and in the schedule
 
   const canvas = document.getElementById("screen");
   const ctx = canvas.getContext("2d", { alpha: false });
@@ -16,6 +23,7 @@ Module.host = (function () {
   const ime = document.getElementById("ime");
   const status = document.getElementById("status");
   const muteButton = document.getElementById("mute");
+  const GESTURE_NOTE = status.textContent;  // shell.html's: "Sound starts with your first key..."
 
   const buf = { shown: 0, clean: 0, code: 0, codeSize: 0, text: 0, textSize: 0 };
   let running = false;        // the program runs and takes keys
@@ -27,7 +35,10 @@ Module.host = (function () {
     firstFrameMs: null,       // performance.now() at the first picture
     paints: 0,                // pictures put on the canvas
     waits: 0,                 // returns of the program to the browser
-    tones: [],                // every speaker change: { ms, hz, frame, rate, dropped }
+    tones: [],                // the last LOG_MAX speaker changes: { ms, hz, frame, rate, dropped }
+    latencies: [],            // ms from a key to the first sample of the tone it started
+    rests: 0,                 // times the audio was suspended at rest
+    repairs: 0,               // times the speaker was set again after the browser suspended audio
     exitStatus: null,
     screenshots: [],          // file names offered for download
   };
@@ -37,8 +48,12 @@ Module.host = (function () {
     return new ImageData(new Uint8ClampedArray(HEAPU8.buffer, ptr, W * H * 4), W, H);
   }
 
-  function paint() {
-    ctx.putImageData(picture(buf.shown), 0, 0);
+  // The rectangles (x, y, width, height, in the program's memory) that
+  // changed: only those are copied to the canvas.
+  function paint(rects, count) {
+    const img = picture(buf.shown);
+    const r = new Int32Array(HEAPU8.buffer, rects, count * 4);
+    for (let i = 0; i < count * 4; i += 4) ctx.putImageData(img, 0, 0, r[i], r[i + 1], r[i + 2], r[i + 3]);
     stats.paints++;
     if (stats.firstFrameMs === null) {
       stats.firstFrameMs = performance.now();
@@ -46,22 +61,20 @@ Module.host = (function () {
     }
   }
 
-  // The largest whole multiple of 640x400 in device pixels that fits above
-  // the bar, centred on black.
-  function layout() {
-    const dpr = window.devicePixelRatio || 1;
-    const s = Math.max(1, Math.floor(Math.min(stage.clientWidth * dpr / W, stage.clientHeight * dpr / H)));
-    canvas.style.width = (W * s / dpr) + "px";
-    canvas.style.height = (H * s / dpr) + "px";
-    canvas.dataset.scale = s;
-    placeCaret();
-  }
-
-  // The input method's window goes by the text cursor.
+  // The input method's window goes by the text cursor (the canvas's size
+  // and place are web/stage.js's).
   function placeCaret() {
     const r = canvas.getBoundingClientRect();
     ime.style.left = (r.left + (caretCell.col - 1) * CELL_W * r.width / W) + "px";
     ime.style.top = (r.top + (caretCell.row - 1) * CELL_H * r.height / H) + "px";
+  }
+
+  function download(blob, name) {
+    const a = document.createElement("a");
+    a.href = URL.createObjectURL(blob);
+    a.download = name;
+    a.click();
+    URL.revokeObjectURL(a.href);
   }
 
   function stamp() {
@@ -79,21 +92,30 @@ Module.host = (function () {
     c.getContext("2d").putImageData(picture(buf.clean), 0, 0);
     const name = "himando-" + stamp() + ".png";
     c.toBlob(blob => {
-      const a = document.createElement("a");
-      a.href = URL.createObjectURL(blob);
-      a.download = name;
-      a.click();
-      URL.revokeObjectURL(a.href);
+      download(blob, name);
       stats.screenshots.push(name);
     }, "image/png");
   }
 
   // --- speaker ------------------------------------------------------------
+  // The oscillator runs for good; the speaker's changes set its frequency
+  // and gain at their samples. At rest (REST_S of silence) the context is
+  // suspended, so that the browser renders nothing, and it is resumed at the
+  // next tone or key. When the browser suspends it on its own (a background
+  // tab, a call), the changes meanwhile are dropped, and when it runs again
+  // the speaker is set to what the program's speaker does then.
   let actx = null, osc = null, gain = null, master = null;
   let anchor = null;          // the audio frame of machine time 0
-  let lastHz = 0;
+  let lastHz = 0;             // what the program's speaker does now
   let gestured = false;
   let muted = false;
+  let resting = false;        // suspended by restAudio, or resuming from it: not by the browser
+  let stale = false;          // the schedule missed changes: set the speaker afresh when running
+  let restTimer = 0;
+  let keyAt = null;           // performance.now() of the last key, until a tone follows it
+  let lastKeyAt = -Infinity;  // the same, kept
+  const timeline = [];        // what was scheduled: { frame, rate, hz }, for renderSchedule
+  const unmeasured = [];      // tones started by a key: { keyAt, frame, rate }
 
   function openAudio() {
     const AC = window.AudioContext || window.webkitAudioContext;
@@ -112,46 +134,139 @@ Module.host = (function () {
     master.gain.value = muted ? 0 : 1;
     osc.connect(gain).connect(master).connect(actx.destination);
     osc.start();
+    actx.addEventListener("statechange", audioStateChanged);
+    stale = actx.state !== "running";
   }
 
   function audioRunning() {
     return actx !== null && actx.state === "running";
   }
 
+  // Audio that can sound now or as soon as its resume from rest completes.
+  function audioUsable() {
+    return audioRunning() || (actx !== null && resting);
+  }
+
+  function push(log, entry) {
+    log.push(entry);
+    if (log.length > LOG_MAX) log.splice(0, log.length - LOG_MAX);
+  }
+
+  function wakeAudio() {
+    clearTimeout(restTimer);
+    restTimer = 0;
+    if (resting) actx.resume();
+  }
+
+  function audioStateChanged() {
+    if (actx.state === "running") {
+      resting = false;
+      if (stale) setSpeakerNow();
+      armRest();
+    } else if (!resting) {
+      // The browser's suspension: changes from now on are not scheduled.
+      stale = true;
+      anchor = null;
+    }
+  }
+
+  // After a suspension by the browser: everything scheduled is dropped, and
+  // the speaker sounds what the program's does now.
+  function setSpeakerNow() {
+    stale = false;
+    anchor = null;
+    const rate = actx.sampleRate;
+    const frame = Math.ceil(actx.currentTime * rate) + 1;
+    const t = (frame - 0.5) / rate;
+    osc.frequency.cancelScheduledValues(t);
+    gain.gain.cancelScheduledValues(t);
+    while (timeline.length && timeline[timeline.length - 1].frame >= frame) timeline.pop();
+    schedule(osc.frequency, gain.gain, frame, rate, lastHz);
+    push(timeline, { frame, rate, hz: lastHz });
+    stats.repairs++;
+  }
+
+  // Suspends the audio REST_S after the last scheduled change, if it is a
+  // silence and nothing has come since.
+  function armRest() {
+    clearTimeout(restTimer);
+    restTimer = 0;
+    if (!audioRunning() || lastHz !== 0) return;
+    const last = timeline.length ? timeline[timeline.length - 1] : null;
+    const ends = last ? last.frame / last.rate : 0;
+    const ms = Math.max((ends - actx.currentTime + REST_S) * 1000, lastKeyAt + KEY_AWAKE_MS - performance.now(), 0);
+    restTimer = setTimeout(restAudio, ms);
+  }
+
+  function restAudio() {
+    restTimer = 0;
+    if (!audioRunning() || lastHz !== 0 || resting) return;
+    measureLatencies();
+    resting = true;
+    stats.rests++;
+    actx.suspend();
+  }
+
+  // When the key's tone came out: the output timestamp maps the audio clock
+  // to the page's, the device's latency included.
+  function measureLatencies() {
+    if (!unmeasured.length || !actx.getOutputTimestamp) return;
+    const ts = actx.getOutputTimestamp();
+    if (!ts.performanceTime) return;
+    for (const u of unmeasured.splice(0)) {
+      const at = ts.performanceTime + (u.frame / u.rate - ts.contextTime) * 1000;
+      push(stats.latencies, Math.round((at - u.keyAt) * 10) / 10);
+    }
+  }
+
   // A key or a click: browsers let audio start only now.
   function gesture() {
-    if (actx && actx.state === "suspended") actx.resume();
+    if (actx && actx.state === "suspended" && !resting) actx.resume();
     if (!gestured) {
       gestured = true;
-      if (running) status.textContent = "";
+      if (running && status.textContent === GESTURE_NOTE) status.textContent = "";
     }
+  }
+
+  // Whether what the speaker plays is heard: not muted, and the audio
+  // running or resuming from its rest (not before the first gesture, nor
+  // while the browser holds it suspended).
+  function canSound() {
+    return !muted && audioUsable() && !stale;
   }
 
   // One change of the speaker at machine time ms. Machine time maps to the
   // audio clock by a fixed offset, so a 60 ms tone is 60 ms of samples and
   // the next follows without a gap; the offset is set again only at a tone
   // from silence that would start too late or too far ahead. Changes while
-  // audio cannot run yet are dropped, never played late.
+  // audio cannot run are dropped, never played late.
   function tone(ms, hz) {
-    const entry = { ms, hz, frame: null, rate: null, dropped: !audioRunning() };
-    stats.tones.push(entry);
     const fromSilence = lastHz === 0;
     lastHz = hz;
+    const entry = { ms, hz, frame: null, rate: null, dropped: !audioUsable() || stale };
+    push(stats.tones, entry);
     if (entry.dropped) {
       anchor = null;
       return;
     }
+    wakeAudio();
     const rate = actx.sampleRate;
     const at = Math.round(ms * rate / 1000);
     const now = Math.ceil(actx.currentTime * rate);
     const earliest = now + Math.round(0.005 * rate);
-    if (anchor === null || (fromSilence && (anchor + at < earliest || anchor + at > now + 3 * LEAD_S * rate))) {
-      anchor = now + Math.round(LEAD_S * rate) - at;
+    const byKey = keyAt !== null && performance.now() - keyAt < 100;
+    const lead = Math.round((byKey ? KEY_LEAD_S : LEAD_S) * rate);
+    if (anchor === null || (fromSilence && (anchor + at < earliest || anchor + at > now + lead + 2 * LEAD_S * rate))) {
+      anchor = now + lead - at;
     }
     const frame = Math.max(anchor + at, earliest);
     schedule(osc.frequency, gain.gain, frame, rate, hz);
     entry.frame = frame;
     entry.rate = rate;
+    push(timeline, { frame, rate, hz });
+    if (fromSilence && hz > 0 && byKey) push(unmeasured, { keyAt, frame, rate });
+    keyAt = null;
+    if (hz === 0) armRest();
   }
 
   // A change takes effect at the first sample at or after its time: half a
@@ -166,14 +281,15 @@ Module.host = (function () {
     }
   }
 
-  // The scheduled changes rendered offline through the same schedule(), the
-  // frequency into channel 0 and the gain into channel 1: runs of
-  // [value, frames], for the tests.
-  async function renderSchedule() {
-    const log = stats.tones.filter(e => e.frame !== null);
-    if (!log.length) return null;
-    const rate = log[0].rate, first = log[0].frame, pad = 100;
-    const off = new OfflineAudioContext(2, log[log.length - 1].frame - first + 2 * pad, rate);
+  // What was scheduled (the last LOG_MAX changes), rendered offline through
+  // the same schedule(), the frequency into channel 0 and the gain into
+  // channel 1: runs of [value, frames] from the first change to `after`
+  // frames past the last (default 100), for the tests.
+  async function renderSchedule(after) {
+    if (!timeline.length) return null;
+    const rate = timeline[0].rate, first = timeline[0].frame, pad = 100;
+    const tail = after === undefined ? pad : after;
+    const off = new OfflineAudioContext(2, timeline[timeline.length - 1].frame - first + pad + tail, rate);
     const f = off.createConstantSource(), g = off.createConstantSource();
     f.offset.value = 0;
     g.offset.value = 0;
@@ -181,7 +297,7 @@ Module.host = (function () {
     f.connect(merge, 0, 0);
     g.connect(merge, 0, 1);
     merge.connect(off.destination);
-    for (const e of log) schedule(f.offset, g.offset, e.frame - first + pad, rate, e.hz);
+    for (const e of timeline) schedule(f.offset, g.offset, e.frame - first + pad, rate, e.hz);
     f.start();
     g.start();
     const out = await off.startRendering();
@@ -214,8 +330,52 @@ Module.host = (function () {
     p.resolve(1);
   }
 
-  function onKeyDown(e) {
+  // A key pressed, on the keyboard or on the page (web/touch.js). A key
+  // often sounds (the error beep): the audio wakes now, not at its tone, and
+  // stays awake while keys come.
+  function keyActivity(timeStamp) {
     gesture();
+    keyAt = lastKeyAt = timeStamp;
+    if (actx && resting) wakeAudio();
+    else if (restTimer) armRest();
+  }
+
+  // A key to the program as a keydown gives it; returns whether the browser
+  // must not act on it.
+  function typeKey(code, key, mods) {
+    if (!running) return false;
+    stringToUTF8(code, buf.code, buf.codeSize);
+    stringToUTF8(key, buf.text, buf.textSize);
+    const kept = _himando_key(mods) !== 0;
+    wake();
+    return kept;
+  }
+
+  // Text to the program, as an input method commits it.
+  function typeText(text) {
+    if (!running || !text) return;
+    stringToUTF8(text, buf.text, buf.textSize);
+    _himando_text();
+    wake();
+  }
+
+  // Every key goes to the program while the screen has the focus (or
+  // nothing has); while a control has it, the keys that work the control
+  // are the control's.
+  const CONTROL_KEYS = new Set(["Tab", "Enter", " ", "ArrowUp", "ArrowDown", "ArrowLeft", "ArrowRight",
+                                "PageUp", "PageDown", "Home", "End"]);
+  function programTakes(key) {
+    const a = document.activeElement;
+    return !a || a === ime || a === document.body || !CONTROL_KEYS.has(key);
+  }
+
+  // The page's controls, reached from the screen by Shift+Tab.
+  function toControls() {
+    document.getElementById("mute").focus();
+  }
+
+  function onKeyDown(e) {
+    keyActivity(e.timeStamp);
     if (e.isComposing || e.keyCode === 229) return;    // the input method's
     const plain = !e.ctrlKey && !e.altKey && !e.metaKey;
     if (plain && (e.code === "F12" || e.code === "PrintScreen")) {
@@ -223,20 +383,19 @@ Module.host = (function () {
       if (!e.repeat) screenshot();
       return;
     }
-    if (!running) return;
-    stringToUTF8(e.code, buf.code, buf.codeSize);
-    stringToUTF8(e.key, buf.text, buf.textSize);
+    if (!programTakes(e.key)) return;
+    if (plain && e.shiftKey && e.key === "Tab") {
+      e.preventDefault();
+      toControls();
+      return;
+    }
     const mods = (e.shiftKey ? 1 : 0) | (e.ctrlKey ? 2 : 0) | (e.altKey ? 4 : 0) | (e.metaKey ? 8 : 0);
-    if (_himando_key(mods)) e.preventDefault();
-    wake();
+    if (typeKey(e.code, e.key, mods)) e.preventDefault();
   }
 
   function onCompositionEnd(e) {
     ime.value = "";
-    if (!running || !e.data) return;
-    stringToUTF8(e.data, buf.text, buf.textSize);
-    _himando_text();
-    wake();
+    typeText(e.data);
   }
 
   // A page that cannot run says so on its line (no WebAssembly, opened as a
@@ -251,13 +410,22 @@ Module.host = (function () {
     status.textContent = "Opened as a file, the page cannot load index.wasm: serve its folder over HTTP.";
   }
 
+  // Hidden, the page blinks no cursor (the program's next wait has no blink
+  // timer); shown again, the program is woken to show the screen as it is.
+  document.addEventListener("visibilitychange", wake);
   document.addEventListener("keydown", onKeyDown);
-  document.addEventListener("pointerdown", () => { gesture(); setTimeout(() => ime.focus(), 0); });
+  // A click or a tap on the screen gives it the keys (on a phone, its
+  // keyboard); one on a button leaves the focus where it was.
+  document.addEventListener("pointerdown", e => {
+    gesture();
+    if (stage.contains(e.target)) setTimeout(() => ime.focus(), 0);
+  });
+  document.addEventListener("mousedown", e => {
+    if (e.target.closest("button, summary")) e.preventDefault();
+  });
   ime.addEventListener("compositionend", onCompositionEnd);
   ime.addEventListener("input", e => { if (!e.isComposing) ime.value = ""; });
-  muteButton.addEventListener("click", () => { setMuted(!muted); ime.focus(); });
-  window.addEventListener("resize", layout);
-  layout();
+  muteButton.addEventListener("click", () => setMuted(!muted));
   ime.focus();
 
   // --- called by the program (src/host/web/page.cpp) ---------------------
@@ -266,9 +434,14 @@ Module.host = (function () {
       Object.assign(buf, { shown, clean, code, codeSize, text, textSize });
       openAudio();
       running = true;
-      if (!gestured && !audioRunning()) status.textContent = "Sound starts with your first key or click (the browser's rule).";
+      // The line says so from the start (shell.html), the page's largest
+      // text drawn at once rather than when the program starts.
+      status.textContent = !gestured && !audioRunning() ? GESTURE_NOTE : "";
     },
     paint,
+    hidden() {
+      return document.hidden ? 1 : 0;
+    },
     caret(col, row) {
       caretCell = { col, row };
       placeCaret();
@@ -283,13 +456,26 @@ Module.host = (function () {
       });
     },
     tone,
+    note(text) {
+      status.textContent = text;
+    },
     finish(status_) {
       running = false;
+      lastKeyAt = -Infinity;  // no key can sound any more: the audio rests once silent
+      if (restTimer) armRest();
       stats.exitStatus = status_;
       status.textContent = "The program has ended; reload the page to run it again.";
     },
+    canSound,
+    keyActivity,
+    typeKey,
+    typeText,
+    placeCaret,
+    download,
+    stamp,
     stats,
     renderSchedule,
     audioState() { return actx ? actx.state : null; },
+    audio() { return actx; },
   };
 })();

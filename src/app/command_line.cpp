@@ -2,15 +2,20 @@
 
 #include <getopt.h>
 
+#include <algorithm>
 #include <charconv>
-#include <cstring>
+#include <cmath>
+#include <span>
 #include <string_view>
+#include <vector>
+
+#include "app/option_table.h"
+#include "host/core/printable.h"
 
 namespace app {
 
 using host::HostKind;
 using host::Options;
-using host::Renderer;
 
 namespace {
 
@@ -22,123 +27,160 @@ bool parse_int(std::string_view s, int& out) {
     return ec == std::errc{} && ptr == s.data() + s.size();
 }
 
-// The program reads a graphics result as a 16-bit signed number.
-constexpr int result_min = -32768;
-constexpr int result_max = 32767;
+// getopt_long's ids: a row's index in the table from 256 on; a short
+// option comes back as its letter.
+constexpr int first_id = 256;
 
-enum Id : int {
-    opt_help = 'h',
-    opt_version = 256,
-    opt_window,
-    opt_tty,
-    opt_replay,
-    opt_out,
-    opt_wav,
-    opt_colors,
-    opt_driver_error,
-    opt_graphics_error,
-    opt_scale,
-    opt_fullscreen,
-    opt_aspect,
-    opt_renderer,
-    opt_mute,
-    opt_no_graphics,
-};
-
-// The options getopt_long knows; "--colours" is the same option as "--colors".
-const option long_options[] = {
-    {"help", no_argument, nullptr, opt_help},
-    {"version", no_argument, nullptr, opt_version},
-    {"window", no_argument, nullptr, opt_window},
-    {"tty", no_argument, nullptr, opt_tty},
-    {"replay", required_argument, nullptr, opt_replay},
-    {"out", required_argument, nullptr, opt_out},
-    {"wav", required_argument, nullptr, opt_wav},
-    {"colors", required_argument, nullptr, opt_colors},
-    {"colours", required_argument, nullptr, opt_colors},
-    {"driver-error", required_argument, nullptr, opt_driver_error},
-    {"graphics-error", required_argument, nullptr, opt_graphics_error},
-    {"scale", required_argument, nullptr, opt_scale},
-    {"fullscreen", no_argument, nullptr, opt_fullscreen},
-    {"aspect", required_argument, nullptr, opt_aspect},
-    {"renderer", required_argument, nullptr, opt_renderer},
-    {"mute", no_argument, nullptr, opt_mute},
-    {"no-graphics", no_argument, nullptr, opt_no_graphics},
-    {nullptr, 0, nullptr, 0},
-};
-
-// What an option takes, said when its value is missing or wrong.
-std::string value_needed(int id) {
-    switch (id) {
-    case opt_replay: return "--replay needs a SCRIPT (a file, or - for standard input)";
-    case opt_out: return "--out needs a DIR";
-    case opt_wav: return "--wav needs a FILE";
-    case opt_colors: return "--colors takes 16 or 8";
-    case opt_driver_error: return "--driver-error takes a negative CODE, -32768 to -1";
-    case opt_graphics_error: return "--graphics-error takes a CODE other than 0, -32768 to 32767";
-    case opt_scale: return "--scale takes a whole number from 1 to 16";
-    case opt_aspect: return "--aspect takes 4:3 or 16:10";
-    case opt_renderer: return "--renderer takes software, gpu or auto";
-    default: break;
-    }
-    for (const option& o : long_options)
-        if (o.name && o.val == id) return "--" + std::string(o.name) + " takes no value";
-    return "bad option";
+const Option* row_of(int id) {
+    const std::span<const Option> table = option_table();
+    for (const Option& o : table)
+        if (o.short_name != 0 && o.short_name == id) return &o;
+    if (id >= first_id && static_cast<std::size_t>(id - first_id) < table.size()) return &table[id - first_id];
+    return nullptr;
 }
 
-// The option a word names, "--name" or "--name=value", if it names one
-// exactly or by an unambiguous prefix, as getopt_long reads it.
-const option* named(std::string_view word) {
-    if (word.substr(0, 2) != "--") return nullptr;
+// The options getopt_long knows: each row's name and alias (the table's
+// names are string literals, ended by a NUL).
+const std::vector<option>& long_options() {
+    static const std::vector<option> options = [] {
+        std::vector<option> list;
+        int id = first_id;
+        for (const Option& o : option_table()) {
+            const int has_arg = o.kind == ValueKind::none ? no_argument : required_argument;
+            list.push_back({o.name.data(), has_arg, nullptr, id});
+            if (!o.alias.empty()) list.push_back({o.alias.data(), has_arg, nullptr, id});
+            ++id;
+        }
+        list.push_back({nullptr, 0, nullptr, 0});
+        return list;
+    }();
+    return options;
+}
+
+// "-": words that are no option come back in order, as 1; ":": a missing
+// value comes back as ':'; then the short options.
+const std::string& short_options() {
+    static const std::string letters = [] {
+        std::string s = "-:";
+        for (const Option& o : option_table())
+            if (o.short_name != 0) s += o.short_name;
+        return s;
+    }();
+    return letters;
+}
+
+// What an option takes, said when its value is missing or wrong.
+std::string value_needed(const Option* o) {
+    if (!o) return "bad option";
+    const std::string name = "--" + std::string(o->name);
+    if (o->kind == ValueKind::none) return name + " takes no value";
+    return name + " " + filled(*o, o->takes);
+}
+
+// The options a word can name, "--name" or "--name=value", as getopt_long
+// reads it: the one it names exactly, else every one its prefix begins
+// (an option and its alias counting once), in the table's order.
+std::vector<const Option*> named(std::string_view word) {
+    if (word.substr(0, 2) != "--") return {};
     word.remove_prefix(2);
     word = word.substr(0, word.find('='));
-    const option* found = nullptr;
-    for (const option& o : long_options) {
+    std::vector<const Option*> found;
+    for (const option& o : long_options()) {
         if (!o.name || std::string_view(o.name).substr(0, word.size()) != word) continue;
-        if (word == o.name) return &o;
-        if (found && found->val != o.val) return nullptr;
-        found = &o;
+        const Option* row = row_of(o.val);
+        if (word == o.name) return {row};
+        if (std::find(found.begin(), found.end(), row) == found.end()) found.push_back(row);
     }
     return found;
+}
+
+// "--a or --b", "--a, --b or --c".
+std::string listed(const std::vector<const Option*>& rows) {
+    std::string out;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (i > 0) out += i + 1 == rows.size() ? " or " : ", ";
+        out += "--" + std::string(rows[i]->name);
+    }
+    return out;
+}
+
+// Reads the option's value into given; false when it is not one the
+// option takes.
+bool read_value(const Option& o, std::string_view v, Given& given) {
+    switch (o.kind) {
+    case ValueKind::none: return true;
+    case ValueKind::text: given.text = v; return o.may_be_empty || !v.empty();
+    case ValueKind::number:
+        if (!parse_int(v, given.number)) return false;
+        if (!o.choices.empty()) {
+            for (const Choice& c : o.choices)
+                if (c.value == given.number) return true;
+            return false;
+        }
+        return given.number >= o.min && given.number <= o.max && (o.zero || given.number != 0);
+    case ValueKind::decimal: {
+        const char* last = v.data() + v.size();
+        auto [ptr, ec] = std::from_chars(v.data(), last, given.decimal, std::chars_format::fixed);
+        if (v.empty() || ec != std::errc{} || ptr != last || !std::isfinite(given.decimal)) return false;
+        return (o.zero ? given.decimal >= o.min : given.decimal > o.min) && given.decimal <= o.max;
+    }
+    case ValueKind::word:
+        for (const Choice& c : o.choices)
+            if (c.word == v) {
+                given.number = c.value;
+                return true;
+            }
+        return false;
+    }
+    return false;
+}
+
+// An option's lines in --help: its name and value, then its description,
+// each line of which starts in column.
+std::string help_lines(const Option& o, std::size_t column) {
+    std::string synopsis = o.short_name != 0 ? std::string("-") + o.short_name + ", " : "";
+    synopsis += "--" + std::string(o.name);
+    if (const std::string value = shown_value(o); !value.empty()) synopsis += " " + value;
+    std::string description = filled(o, o.help);
+    if (!o.alias.empty()) description += "\n(also --" + std::string(o.alias) + ")";
+    std::string out = "  " + synopsis + std::string(column - 2 - synopsis.size(), ' ');
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t end = description.find('\n', start);
+        out += description.substr(start, end - start) + "\n";
+        if (end == std::string::npos) break;
+        out += std::string(column, ' ');
+        start = end + 1;
+    }
+    return out;
+}
+
+// The column every description starts in: two after the longest name and
+// value.
+std::size_t description_column() {
+    std::size_t widest = 0;
+    for (const Option& o : option_table()) {
+        std::size_t width = 2 + o.name.size() + (o.short_name != 0 ? 4 : 0);
+        if (const std::string value = shown_value(o); !value.empty()) width += 1 + value.size();
+        widest = std::max(widest, width);
+    }
+    return 2 + widest + 2;
 }
 
 }  // namespace
 
 std::string usage_text() {
-    return "usage: himando [OPTIONS]\n"
-           "An obesity checker for the PC-98, on a virtual PC-98.\n"
-           "\n"
-           "Hosts (without one, a window when a display opens, else the terminal):\n"
-           "  --window               insist on a window\n"
-           "  --tty                  run in the terminal\n"
-           "  --replay SCRIPT        run headless from a key script (- for standard input)\n"
-           "  --out DIR              with --replay: write snapshots into DIR\n"
-           "  --wav FILE             with --replay: record the speaker into FILE (WAV)\n"
-           "\n"
-           "The machine:\n"
-           "  --colors 16|8          graphics with or without the 16-colour option\n"
-           "                         (also --colours)\n"
-           "\n"
-           "Window and terminal:\n"
-           "  --scale N              window scale 1-16 (default: the largest that fits)\n"
-           "  --fullscreen           start full screen (Alt+Enter toggles)\n"
-           "  --aspect 4:3|16:10     4:3 stretches 640x400 as a PC-98 monitor did;\n"
-           "                         16:10, square pixels, is the default\n"
-           "  --renderer MODE        how the window draws: software, gpu or auto\n"
-           "                         (the default, which draws in software)\n"
-           "  --mute                 no sound\n"
-           "  --no-graphics          terminal: do not show the graphics plane\n"
-           "\n"
-           "Faults to simulate, for testing the start-up failure (every host):\n"
-           "  --driver-error CODE    registering the graphics driver fails with CODE,\n"
-           "                         -32768 to -1\n"
-           "  --graphics-error CODE  opening the graphics plane fails with CODE,\n"
-           "                         -32768 to 32767, not 0\n"
-           "\n"
-           "  -h, --help             this text\n"
-           "  --version              name and version\n"
-           "\n"
-           "Keys: the PC keyboard as a PC-98 keyboard; see man himando.\n";
+    std::string text =
+        "usage: himando [OPTIONS]\n"
+        "An obesity checker for the PC-98, on a virtual PC-98.\n";
+    const std::size_t column = description_column();
+    for (const OptionGroup& g : option_groups()) {
+        text += "\n";
+        if (!g.help.empty()) text += std::string(g.help) + "\n";
+        for (const Option& o : option_table())
+            if (o.group == g.group) text += help_lines(o, column);
+    }
+    return text + "\nKeys: the PC keyboard as a PC-98 keyboard; see man himando.\n";
 }
 
 ParseResult parse_options(int argc, char** argv) {
@@ -150,104 +192,72 @@ ParseResult parse_options(int argc, char** argv) {
         return r;
     };
     bool host_chosen = false;
+    bool replay_given = false;
     auto choose = [&](HostKind kind) {
-        if (host_chosen && o.host != kind) return false;
+        replay_given = replay_given || kind == HostKind::replay;
+        if (host_chosen && o.host != kind) {
+            // --replay with --window or --tty: the script played live there.
+            if (o.host == HostKind::replay) o.host = kind;
+            return o.host == kind || kind == HostKind::replay;
+        }
         host_chosen = true;
         o.host = kind;
         return true;
     };
+    const std::span<const Option> table = option_table();
+    std::vector<bool> given(table.size());
 
-    // "-": words that are no option come back in order, as 1; ":": a missing
-    // value comes back as ':'; opterr = 0: no messages of getopt's own.
-    // optind = 0 starts getopt afresh, so that every call parses anew.
+    // opterr = 0: no messages of getopt's own. optind = 0 starts getopt
+    // afresh, so that every call parses anew.
     optind = 0;
     opterr = 0;
     for (;;) {
-        const int id = getopt_long(argc, argv, "-:h", long_options, nullptr);
+        const int id = getopt_long(argc, argv, short_options().c_str(), long_options().data(), nullptr);
         if (id == -1) break;
         const std::string_view v = optarg ? optarg : "";
-        switch (id) {
-        case 1: return fail("unexpected argument '" + std::string(v) + "'");
-        case ':': return fail(value_needed(optopt));
-        case '?': {
+        if (id == 1) return fail("unexpected argument '" + host::printable(v) + "'");
+        if (id == ':') return fail(value_needed(row_of(optopt)));
+        if (id == '?') {
             // A long option is the word before optind; a short one is optopt.
             const std::string_view word = optind > 0 && optind <= argc ? argv[optind - 1] : "";
-            if (word.substr(0, 2) != "--") return fail("unknown option '-" + std::string(1, char(optopt)) + "'");
-            if (const option* known = named(word)) return fail(value_needed(known->val));
-            return fail("unknown option '" + std::string(word.substr(0, word.find('='))) + "'");
+            if (word.substr(0, 2) != "--")
+                return fail("unknown option '-" + host::printable(std::string(1, char(optopt))) + "'");
+            const std::string shown = host::printable(word.substr(0, word.find('=')));
+            const std::vector<const Option*> known = named(word);
+            if (known.size() == 1) return fail(value_needed(known.front()));
+            if (known.size() > 1) return fail("option '" + shown + "' is ambiguous: " + listed(known));
+            return fail("unknown option '" + shown + "'");
         }
-        case opt_help: r.action = ParseResult::Action::help; return r;
-        case opt_version: r.action = ParseResult::Action::version; return r;
-        case opt_replay:
-            if (!choose(HostKind::replay)) return fail("--replay cannot be combined with another host");
-            o.script = std::string(v);
-            break;
-        case opt_out:
-            if (v.empty()) return fail(value_needed(id));
-            o.out_dir = std::string(v);
-            break;
-        case opt_wav:
-            if (v.empty()) return fail(value_needed(id));
-            o.wav = std::string(v);
-            break;
-        case opt_colors: {
-            int n = 0;
-            if (!parse_int(v, n) || (n != 16 && n != 8)) return fail(value_needed(id));
-            o.machine.colours = n;
-            break;
+        const Option* row = row_of(id);
+        if (!row) return fail("bad option");
+        if (row->action == Action::help) {
+            r.action = ParseResult::Action::help;
+            return r;
         }
-        case opt_driver_error: {
-            int n = 0;
-            if (!parse_int(v, n) || n < result_min || n >= 0) return fail(value_needed(id));
-            o.faults.driver_error = n;
-            break;
+        if (row->action == Action::version) {
+            r.action = ParseResult::Action::version;
+            return r;
         }
-        case opt_graphics_error: {
-            int n = 0;
-            if (!parse_int(v, n) || n < result_min || n > result_max || n == 0) return fail(value_needed(id));
-            o.faults.graphics_error = n;
-            break;
-        }
-        case opt_window:
-            if (!choose(HostKind::window)) return fail("--window cannot be combined with another host");
-            break;
-        case opt_tty:
-            if (!choose(HostKind::terminal)) return fail("--tty cannot be combined with another host");
-            break;
-        case opt_scale: {
-            int n = 0;
-            if (!parse_int(v, n) || n < 1 || n > 16) return fail(value_needed(id));
-            o.scale = n;
-            break;
-        }
-        case opt_fullscreen: o.fullscreen = true; break;
-        case opt_aspect:
-            if (v == "4:3")
-                o.aspect_4_3 = true;
-            else if (v == "16:10" || v == "8:5")
-                o.aspect_4_3 = false;
-            else
-                return fail(value_needed(id));
-            break;
-        case opt_renderer:
-            if (v == "software")
-                o.renderer = Renderer::software;
-            else if (v == "gpu")
-                o.renderer = Renderer::gpu;
-            else if (v == "auto")
-                o.renderer = Renderer::automatic;
-            else
-                return fail(value_needed(id));
-            break;
-        case opt_mute: o.mute = true; break;
-        case opt_no_graphics: o.no_graphics = true; break;
-        default: return fail("bad option");
-        }
+        Given value;
+        if (!read_value(*row, v, value)) return fail(value_needed(row));
+        if (row->host != HostKind::automatic && !choose(row->host))
+            return fail("--" + std::string(row->name) + " cannot be combined with another host");
+        if (row->set) row->set(o, value);
+        given[static_cast<std::size_t>(row - table.data())] = true;
     }
     // Anything after "--" is no option either.
-    if (optind < argc) return fail("unexpected argument '" + std::string(argv[optind]) + "'");
-    if (o.out_dir && o.host != HostKind::replay) return fail("--out goes with --replay");
-    if (o.wav && o.host != HostKind::replay) return fail("--wav goes with --replay");
+    if (optind < argc) return fail("unexpected argument '" + host::printable(argv[optind]) + "'");
+    o.live = replay_given && o.host != HostKind::replay;
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        if (!given[i]) continue;
+        const std::string name = "--" + std::string(table[i].name);
+        if (table[i].replay_only && o.host != HostKind::replay)
+            return fail(name + (o.live ? " goes with --replay alone (headless), not with --window or --tty"
+                                       : " goes with --replay"));
+        if (table[i].timed_only && !o.live && !(o.host == HostKind::replay && o.gif))
+            return fail(name + " goes with --replay SCRIPT and --window, --tty or --gif");
+        if (table[i].typed_only && replay_given) return fail(name + " cannot be combined with --replay");
+    }
     return r;
 }
 

@@ -8,7 +8,14 @@
 #include <string>
 #include <string_view>
 
+#include "machine/utf8.h"
+
 namespace machine {
+
+// Shift JIS's double-byte characters: a lead byte, then a trail byte. Every
+// other byte (0x80, 0xA0, 0xFD to 0xFF among them) is a character of its own.
+constexpr bool is_sjis_lead(std::uint8_t b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
+constexpr bool is_sjis_trail(std::uint8_t b) { return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC); }
 
 // One or two Shift JIS bytes to a code point; U+FFFD where CP932 has none.
 // A byte that is no lead byte is a character of its own (trail is ignored).
@@ -21,44 +28,9 @@ std::optional<std::string> codepoint_to_sjis(char32_t cp);
 // are no well-formed UTF-8, are left out.
 std::string utf8_to_sjis(std::string_view utf8);
 
-std::string utf8_encode(char32_t cp);
-
-// The steps of the conversion, usable in constant expressions too (the
-// program's "..."_sjis literals are converted by them while compiling).
+// A step of the conversion, usable in constant expressions too (the
+// program's "..."_sjis literals are converted by it while compiling).
 namespace cp932 {
-
-struct Utf8Char {
-    char32_t cp;
-    std::size_t length;  // 0: the bytes at pos are no well-formed UTF-8
-};
-
-// The UTF-8 character starting at text[pos]. Overlong forms, surrogates,
-// code points beyond U+10FFFF and characters cut short are malformed.
-constexpr Utf8Char read_utf8(std::string_view text, std::size_t pos) {
-    const auto byte = [&](std::size_t i) { return static_cast<std::uint8_t>(text[i]); };
-    const std::uint8_t b0 = byte(pos);
-    if (b0 < 0x80) return {b0, 1};
-    std::size_t length = 0;
-    char32_t cp = 0;
-    char32_t least = 0;
-    if ((b0 & 0xE0) == 0xC0) {
-        length = 2, cp = b0 & 0x1F, least = 0x80;
-    } else if ((b0 & 0xF0) == 0xE0) {
-        length = 3, cp = b0 & 0x0F, least = 0x800;
-    } else if ((b0 & 0xF8) == 0xF0) {
-        length = 4, cp = b0 & 0x07, least = 0x10000;
-    } else {
-        return {0, 0};
-    }
-    if (text.size() - pos < length) return {0, 0};
-    for (std::size_t i = 1; i < length; ++i) {
-        const std::uint8_t b = byte(pos + i);
-        if ((b & 0xC0) != 0x80) return {0, 0};
-        cp = cp << 6 | (b & 0x3F);
-    }
-    if (cp < least || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return {0, 0};
-    return {cp, length};
-}
 
 // A code point's code in the encode columns of cp932_table (cps ascending,
 // codes alongside): below 0x100 one byte, otherwise lead << 8 | trail; -1

@@ -23,6 +23,11 @@ public:
     virtual void wait_for_key(Machine& m) = 0;
     // Returns once ms milliseconds have passed; must advance the clock by ms.
     virtual void wait_for_time(Machine& m, std::uint32_t ms) = 0;
+    // The program ends with this status (its exit). A host that cannot unwind
+    // the program's stack to where it started the program (the page, built
+    // without C++ exceptions for size) ends the run here and never returns;
+    // every other host returns, and exit unwinds.
+    virtual void program_exits(Machine& /*m*/, int /*status*/) {}
 };
 
 // Thrown by a pump to end the program from a wait (window closed, script done).
@@ -45,7 +50,6 @@ public:
     Speaker speaker;
 
     std::uint64_t now_ms() const { return now_ms_; }
-    void advance_clock(std::uint64_t ms) { now_ms_ += ms; }
     void set_clock(std::uint64_t ms) { now_ms_ = ms; }
 
 private:

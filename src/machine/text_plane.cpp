@@ -1,5 +1,7 @@
 #include "text_plane.h"
 
+#include "cp932.h"
+
 namespace machine {
 
 void TextPlane::reset() {
@@ -66,11 +68,11 @@ void TextPlane::blank_screen() {
     ++generation_;
 }
 
-void TextPlane::write_attributed(std::uint8_t byte) { write(byte, attr_, window_bounds(), attributed_); }
+void TextPlane::write_attributed(std::uint8_t byte) { write(byte, attr_, window_, attributed_); }
 
-void TextPlane::write_plain(std::uint8_t byte) { write(byte, normal_attr, {1, 1, cols, rows}, plain_); }
+void TextPlane::write_plain(std::uint8_t byte) { write(byte, normal_attr, whole_screen, plain_); }
 
-void TextPlane::write(std::uint8_t byte, std::uint16_t attr, const Bounds& b, Stream& s) {
+void TextPlane::write(std::uint8_t byte, std::uint16_t attr, const Rect& b, Stream& s) {
     if (s.pending_lead) {
         const std::uint8_t lead = s.pending_lead;
         s.pending_lead = 0;
@@ -143,7 +145,7 @@ void TextPlane::unlink(int col, int row) {
     c.kind = CellKind::single;
 }
 
-void TextPlane::advance(int width, const Bounds& b) {
+void TextPlane::advance(int width, const Rect& b) {
     int col = cursor_col_ + width;
     if (col > b.right) {
         cursor_col_ = b.left;
@@ -153,7 +155,7 @@ void TextPlane::advance(int width, const Bounds& b) {
     set_cursor(col, cursor_row_);
 }
 
-void TextPlane::new_line(const Bounds& b) {
+void TextPlane::new_line(const Rect& b) {
     if (cursor_row_ >= b.bottom) {
         scroll_up(b);
         set_cursor(cursor_col_ > b.right ? b.left : cursor_col_, b.bottom);
@@ -162,7 +164,7 @@ void TextPlane::new_line(const Bounds& b) {
     set_cursor(cursor_col_ > b.right ? b.left : cursor_col_, cursor_row_ + 1);
 }
 
-void TextPlane::scroll_up(const Bounds& b) {
+void TextPlane::scroll_up(const Rect& b) {
     for (int r = b.top; r < b.bottom; ++r)
         for (int c = b.left; c <= b.right; ++c) cell(c, r) = cell(c, r + 1);
     for (int c = b.left; c <= b.right; ++c) blank_cell(cell(c, b.bottom));
@@ -175,10 +177,9 @@ void TextPlane::scroll_up(const Bounds& b) {
 void TextPlane::repair_row(int row) {
     for (int c = 1; c <= cols; ++c) {
         Cell& cur = cell(c, row);
-        if (cur.kind == CellKind::lead && (c == cols || cell(c + 1, row).kind != CellKind::trail)) {
-            cur.byte = ' ';
-            cur.kind = CellKind::single;
-        } else if (cur.kind == CellKind::trail && (c == 1 || cell(c - 1, row).kind != CellKind::lead)) {
+        const bool lone_lead = cur.kind == CellKind::lead && (c == cols || cell(c + 1, row).kind != CellKind::trail);
+        const bool lone_trail = cur.kind == CellKind::trail && (c == 1 || cell(c - 1, row).kind != CellKind::lead);
+        if (lone_lead || lone_trail) {
             cur.byte = ' ';
             cur.kind = CellKind::single;
         } else if (cur.kind == CellKind::lead) {

@@ -30,9 +30,6 @@ struct Rect {
     int left, top, right, bottom;
 };
 
-inline bool is_sjis_lead(std::uint8_t b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
-inline bool is_sjis_trail(std::uint8_t b) { return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC); }
-
 namespace attr_bits {
 constexpr std::uint16_t colour = 0x000F;
 constexpr std::uint16_t blink = 0x0100;
@@ -93,21 +90,16 @@ private:
     struct Stream {
         std::uint8_t pending_lead = 0;
     };
-    struct Bounds {
-        int left, top, right, bottom;
-    };
-
-    void write(std::uint8_t byte, std::uint16_t attr, const Bounds& b, Stream& s);
+    void write(std::uint8_t byte, std::uint16_t attr, const Rect& b, Stream& s);
     void put_single(int col, int row, std::uint8_t byte, std::uint16_t attr);
     void put_pair(int col, int row, std::uint8_t lead, std::uint8_t trail, std::uint16_t attr);
     void unlink(int col, int row);
-    void advance(int width, const Bounds& b);
-    void new_line(const Bounds& b);
-    void scroll_up(const Bounds& b);
+    void advance(int width, const Rect& b);
+    void new_line(const Rect& b);
+    void scroll_up(const Rect& b);
     void repair_row(int row);
     void blank_cell(Cell& c) { c = Cell{' ', normal_attr, CellKind::single}; }
     Cell& cell(int col, int row) { return cells_[row - 1][col - 1]; }
-    Bounds window_bounds() const { return {window_.left, window_.top, window_.right, window_.bottom}; }
 
     Cell cells_[rows][cols];
     Rect window_ = whole_screen;

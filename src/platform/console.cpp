@@ -104,6 +104,9 @@ std::int32_t atol(const char* text) {
     return static_cast<std::int32_t>(value);
 }
 
-void exit(int status) { throw ProgramExit{status}; }
+void exit(int status) {
+    context().pump.program_exits(m(), status);
+    throw ProgramExit{status};
+}
 
 }  // namespace pc98

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <optional>
 
 namespace pc98 {
 
@@ -43,77 +44,100 @@ std::string convert(const std::string& conversion, char conv, char length, std::
     }
 }
 
+// One conversion as written: "%-*.3ld" has the flags "-", its width from
+// the arguments, precision 3, length 'l' and conversion 'd'.
+struct Conversion {
+    std::string flags;
+    std::string width;  // digits, or the number a "*" took
+    bool width_from_args = false;
+    std::optional<std::string> precision;  // after a '.': digits (none is 0)
+    bool precision_from_args = false;
+    char length = 0;
+    char conv = 0;
+};
+
+// Reads the conversion after a '%' up to its conversion character, moving p
+// past it; false when the text there begins none.
+bool read_conversion(const char*& p, Conversion& c) {
+    while (is_flag(*p)) c.flags += *p++;
+    if (*p == '*') {
+        c.width_from_args = true;
+        ++p;
+    } else {
+        while (is_digit(*p)) c.width += *p++;
+    }
+    if (*p == '.') {
+        c.precision.emplace();
+        ++p;
+        if (*p == '*') {
+            c.precision_from_args = true;
+            ++p;
+        } else {
+            while (is_digit(*p)) *c.precision += *p++;
+        }
+    }
+    if (*p == 'h' || *p == 'l' || *p == 'L') c.length = *p++;
+    c.conv = *p;
+    if (c.conv == '\0' || std::strchr("diuoxXcsfeEgGp", c.conv) == nullptr) return false;
+    ++p;
+    return true;
+}
+
+// The values of the conversion's "*"s, read once it is known valid: a
+// negative width left-justifies, a negative precision is as if none was
+// given.
+void take_stars(Conversion& c, std::va_list& args) {
+    if (c.width_from_args) c.width = std::to_string(va_arg(args, int));
+    if (c.precision_from_args) {
+        const int n = va_arg(args, int);
+        if (n < 0)
+            c.precision.reset();
+        else
+            c.precision = std::to_string(n);
+    }
+}
+
+// Only the sizes that change what is read stay: "l" on whole numbers, "L"
+// on floating point; "h" is promoted to int anyway.
+char kept_length(const Conversion& c) {
+    const bool integral = std::strchr("diuoxX", c.conv) != nullptr;
+    const bool floating = std::strchr("feEgG", c.conv) != nullptr;
+    return (integral && c.length == 'l') || (floating && c.length == 'L') ? c.length : '\0';
+}
+
+// The conversion as snprintf is to see it.
+std::string snprintf_spec(const Conversion& c) {
+    std::string spec = "%" + c.flags + c.width;
+    if (c.precision) spec += "." + *c.precision;
+    if (const char length = kept_length(c)) spec += length;
+    return spec + c.conv;
+}
+
 }  // namespace
 
 std::string vformat(const char* format, std::va_list args) {
     std::string out;
     std::va_list ap;
     va_copy(ap, args);
-    const char* p = format;
-    while (*p) {
+    for (const char* p = format; *p;) {
         if (*p != '%') {
             out += *p++;
             continue;
         }
-        const char* start = p++;
-        if (*p == '%') {
+        if (p[1] == '%') {
             out += '%';
-            ++p;
+            p += 2;
             continue;
         }
-        // The conversion as snprintf is to see it: a "*" becomes its number.
-        std::string conversion = "%";
-        // Values a "*" takes are read only once the conversion is known valid.
-        bool star_width = false;
-        bool star_precision = false;
-        while (is_flag(*p)) conversion += *p++;
-        const std::size_t width_at = conversion.size();
-        if (*p == '*') {
-            star_width = true;
-            ++p;
-        } else {
-            while (is_digit(*p)) conversion += *p++;
-        }
-        bool has_precision = false;
-        std::string precision;
-        if (*p == '.') {
-            has_precision = true;
-            ++p;
-            if (*p == '*') {
-                star_precision = true;
-                ++p;
-            } else {
-                while (is_digit(*p)) precision += *p++;
-            }
-        }
-        char length = 0;
-        if (*p == 'h' || *p == 'l' || *p == 'L') length = *p++;
-        const char conv = *p;
-        if (conv == '\0' || std::strchr("diuoxXcsfeEgGp", conv) == nullptr) {
+        const char* start = p++;
+        Conversion c;
+        if (!read_conversion(p, c)) {
             // Not a conversion: this "%" and everything after it as they stand.
             out += start;
             break;
         }
-        ++p;
-        if (star_width) conversion.insert(width_at, std::to_string(va_arg(ap, int)));  // negative: left-justified
-        if (star_precision) {
-            const int n = va_arg(ap, int);
-            if (n < 0)
-                has_precision = false;  // as if none was given
-            else
-                precision = std::to_string(n);
-        }
-        if (has_precision) conversion += "." + precision;
-        // Only the sizes that change what is read stay: "l" on whole numbers,
-        // "L" on floating point; "h" is promoted to int anyway.
-        const bool integral = std::strchr("diuoxX", conv) != nullptr;
-        const bool floating = std::strchr("feEgG", conv) != nullptr;
-        if ((integral && length == 'l') || (floating && length == 'L'))
-            conversion += length;
-        else
-            length = 0;
-        conversion += conv;
-        out += convert(conversion, conv, length, ap);
+        take_stars(c, ap);
+        out += convert(snprintf_spec(c), c.conv, kept_length(c), ap);
     }
     va_end(ap);
     return out;

@@ -50,7 +50,7 @@ consteval Bytes<N> to_sjis(const fixed_string<N>& s) {
     const std::string_view text(s.text, N - 1);
     std::size_t o = 0;
     for (std::size_t i = 0; i < text.size();) {
-        const machine::cp932::Utf8Char c = machine::cp932::read_utf8(text, i);
+        const machine::Utf8Char c = machine::read_utf8(text, i);
         if (c.length == 0) {
             malformed_utf8_in_sjis_literal();
             return out;

@@ -12,11 +12,16 @@ namespace render::font {
 // 0xA1-0xDF have one; every other byte gives a blank glyph.
 const std::uint8_t* half_width(std::uint8_t code);
 
-// The 16 x 16 glyph of a double-byte code: 16 rows of two bytes, the left
-// half then the right half, bit 7 of each the leftmost pixel. Undefined
-// codes, user-defined characters and characters Unifont has no glyph for
-// give a blank glyph.
-const std::uint8_t* full_width(std::uint8_t lead, std::uint8_t trail);
+// A 16 x 16 glyph as its two 8 x 16 halves, each 16 rows of one byte.
+struct FullGlyph {
+    const std::uint8_t* left;
+    const std::uint8_t* right;
+};
+
+// The glyph of a double-byte code, bit 7 of each row the leftmost pixel of
+// its half. Undefined codes, user-defined characters and characters Unifont
+// has no glyph for give a blank glyph.
+FullGlyph full_width(std::uint8_t lead, std::uint8_t trail);
 
 // Bytes the table takes in the program.
 std::size_t table_bytes();

@@ -13,12 +13,22 @@ extern const char source[];
 // Single-byte codes: 16 rows, bit 7 the leftmost pixel; all zero where blank.
 extern const std::uint8_t half[256][16];
 
-// Double-byte codes: lead slot (0x81-0x9F are 0-30, 0xE0-0xFC 31-59) and
-// trail byte - 0x40 to a glyph of full[]; 0 is the blank glyph.
-extern const std::uint16_t full_index[60][189];
+// The glyph number of each double-byte code, lead slot by lead slot (0x81-
+// 0x9F are 0-30, 0xE0-0xFC 31-59), trail bytes 0x40-0xFC in each; 0 is the
+// blank glyph. As runs: a byte 0x01-0x7F is that many codes taking the next
+// new glyph numbers, 0x81-0xFE that many blank codes, and 0xFF followed by
+// two bytes (low first) one code taking an earlier glyph.
+extern const std::uint8_t full_index_runs[];
+extern const std::size_t full_index_runs_size;
 
-// 16 rows of two bytes, the left half then the right half.
-extern const std::uint8_t full[][32];
+// Rows 0-14 of the glyphs' left halves, and of their right halves, one byte
+// each. Row 15 is blank but where full_bottom says otherwise: four bytes for
+// each such half, its number (glyph x 2, + 1 for the right half; three
+// bytes, low first) and the row.
+extern const std::uint8_t full_left[][15];
+extern const std::uint8_t full_right[][15];
 extern const std::size_t full_count;
+extern const std::uint8_t full_bottom[];
+extern const std::size_t full_bottom_size;
 
 }  // namespace render::font_table

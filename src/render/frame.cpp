@@ -22,9 +22,8 @@ constexpr int cell_height = 16;
 // What one cell puts on the screen: the glyph rows of its 8 pixels and how
 // to colour them.
 struct CellLook {
-    const std::uint8_t* glyph;  // row y at glyph[y * stride]
-    int stride;
-    int colour;  // colour number 0-15
+    const std::uint8_t* glyph;  // row y at glyph[y]
+    int colour;                 // colour number 0-15
     bool reverse;
     bool underline;
     bool vertical_line;
@@ -38,25 +37,15 @@ const std::uint8_t* blank_glyph() {
 
 CellLook look_of(const TextPlane& t, int col, int row) {
     const Cell& c = t.at(col, row);
-    CellLook look{blank_glyph(),
-                  1,
-                  c.attr & bits::colour,
-                  (c.attr & bits::reverse) != 0,
-                  (c.attr & bits::underline) != 0,
+    CellLook look{blank_glyph(), c.attr & bits::colour, (c.attr & bits::reverse) != 0, (c.attr & bits::underline) != 0,
                   (c.attr & bits::vertical_line) != 0};
     // A full-width character is one 16 x 16 glyph across its two cells; a
     // half without its other half shows nothing.
     const machine::CellChar ch = t.character_at(col, row);
     switch (ch.part) {
     case machine::CellChar::Part::single: look.glyph = font::half_width(ch.lead); break;
-    case machine::CellChar::Part::left:
-        look.glyph = font::full_width(ch.lead, ch.trail);
-        look.stride = 2;
-        break;
-    case machine::CellChar::Part::right:
-        look.glyph = font::full_width(ch.lead, ch.trail) + 1;
-        look.stride = 2;
-        break;
+    case machine::CellChar::Part::left: look.glyph = font::full_width(ch.lead, ch.trail).left; break;
+    case machine::CellChar::Part::right: look.glyph = font::full_width(ch.lead, ch.trail).right; break;
     case machine::CellChar::Part::broken: break;
     }
     return look;
@@ -122,7 +111,7 @@ struct Colouring {
 // cell row of eight pixels is picked from the two colourings at once.
 inline void compose_cell_line(const Colouring& c, const std::array<Run, 256>& selects, const CellLook& look, int y,
                               const std::uint8_t* src, std::uint8_t* dst) {
-    unsigned mask = look.glyph[y * look.stride];
+    unsigned mask = look.glyph[y];
     if (look.vertical_line) mask |= 0x80;
     if (look.underline && y == cell_height - 1) mask = 0xFF;
     if (look.reverse) mask = ~mask & 0xFF;
@@ -149,6 +138,19 @@ std::size_t pixel_index(int col, int row, int y) {
     return static_cast<std::size_t>((row - 1) * cell_height + y) * Frame::width + (col - 1) * cell_width;
 }
 
+// A cell's place in the composer's arrays, row by row from 0; and back.
+int cell_index(int col, int row) { return (row - 1) * TextPlane::cols + col - 1; }
+CellSpot cell_at(int i) { return {i % TextPlane::cols + 1, i / TextPlane::cols + 1}; }
+
+// Recomposes one cell of frame from its look and the graphics under it.
+void compose_cell(const Colouring& c, const CellLook& look, const std::uint8_t* gfx, CellSpot at, Frame& frame) {
+    const std::array<Run, 256>& selects = glyph_selects();
+    for (int y = 0; y < cell_height; ++y) {
+        const std::size_t p = pixel_index(at.col, at.row, y);
+        compose_cell_line(c, selects, look, y, gfx + p, frame.rgb.data() + p * 3);
+    }
+}
+
 }  // namespace
 
 void compose(const machine::Machine& m, Frame& frame) {
@@ -172,13 +174,91 @@ void compose(const machine::Machine& m, Frame& frame) {
     }
 }
 
+// What the frame was last composed from: each cell's look and character,
+// the graphics plane's pixels, and how its colours were shown.
 struct FrameComposer::State {
+    using Dirty = std::array<bool, cells>;
+
     std::array<CellLook, cells> looks{};
     std::array<Cell, cells> text{};
     std::vector<std::uint8_t> graphics = std::vector<std::uint8_t>(Frame::width * Frame::height);
     bool open = false;
     int colours = 0;
     std::uint64_t text_generation = 0, graphics_generation = 0;
+
+    // Whether the graphics plane opened, closed or changed its colours:
+    // every pixel of it may look different.
+    bool colouring_changed(const machine::GraphicsPlane& g) const {
+        return g.is_open() != open || g.colours() != colours;
+    }
+
+    // The whole frame composed afresh, every cell taken as changed.
+    void recompose_all(const machine::Machine& m, Frame& frame, std::vector<CellSpot>& changed) {
+        compose(m, frame);
+        for (int row = 1; row <= TextPlane::rows; ++row)
+            for (int col = 1; col <= TextPlane::cols; ++col) {
+                looks[cell_index(col, row)] = look_of(m.text, col, row);
+                text[cell_index(col, row)] = m.text.at(col, row);
+                changed.push_back({col, row});
+            }
+        const machine::GraphicsPlane& g = m.graphics;
+        std::memcpy(graphics.data(), g.pixels(), graphics.size());
+        open = g.is_open();
+        colours = g.colours();
+        text_generation = m.text.generation();
+        graphics_generation = g.generation();
+    }
+
+    // Marks the cells whose look changed with the text. A cell's look
+    // depends on its own byte and attribute and, for the halves of a
+    // full-width character, on its neighbours': where a cell changed, it
+    // and the cells beside it are looked at again.
+    void mark_changed_looks(const TextPlane& t, Dirty& dirty) {
+        text_generation = t.generation();
+        for (int row = 1; row <= TextPlane::rows; ++row)
+            for (int col = 1; col <= TextPlane::cols; ++col) {
+                const Cell& now = t.at(col, row);
+                Cell& was = text[cell_index(col, row)];
+                if (now.byte == was.byte && now.attr == was.attr && now.kind == was.kind) continue;
+                was = now;
+                for (int c = std::max(1, col - 1); c <= std::min(TextPlane::cols, col + 1); ++c) {
+                    const int i = cell_index(c, row);
+                    const CellLook look = look_of(t, c, row);
+                    if (look == looks[i]) continue;
+                    looks[i] = look;
+                    dirty[i] = true;
+                }
+            }
+    }
+
+    // Marks the cells whose graphics pixels changed.
+    void mark_changed_graphics(const machine::GraphicsPlane& g, Dirty& dirty) {
+        graphics_generation = g.generation();
+        for (int row = 1; row <= TextPlane::rows; ++row)
+            for (int col = 1; col <= TextPlane::cols; ++col) {
+                bool differs = false;
+                for (int y = 0; y < cell_height; ++y) {
+                    const std::size_t at = pixel_index(col, row, y);
+                    if (std::memcmp(g.pixels() + at, graphics.data() + at, cell_width) != 0) {
+                        std::memcpy(graphics.data() + at, g.pixels() + at, cell_width);
+                        differs = true;
+                    }
+                }
+                if (differs) dirty[cell_index(col, row)] = true;
+            }
+    }
+
+    // Recomposes the marked cells, row by row.
+    void recompose(const Dirty& dirty, const machine::GraphicsPlane& g, Frame& frame,
+                   std::vector<CellSpot>& changed) const {
+        std::optional<Colouring> colouring;  // made only when a cell needs it
+        for (int i = 0; i < cells; ++i) {
+            if (!dirty[i]) continue;
+            if (!colouring) colouring.emplace(g);
+            compose_cell(*colouring, looks[i], g.pixels(), cell_at(i), frame);
+            changed.push_back(cell_at(i));
+        }
+    }
 };
 
 FrameComposer::FrameComposer() : state_(std::make_unique<State>()) {}
@@ -187,74 +267,18 @@ FrameComposer::~FrameComposer() = default;
 const std::vector<CellSpot>& FrameComposer::update(const machine::Machine& m) {
     changed_.clear();
     State& s = *state_;
-    const machine::GraphicsPlane& g = m.graphics;
-    if (!valid_ || g.is_open() != s.open || g.colours() != s.colours) {
-        compose(m, frame_);
-        for (int row = 1; row <= TextPlane::rows; ++row)
-            for (int col = 1; col <= TextPlane::cols; ++col) {
-                s.looks[(row - 1) * TextPlane::cols + col - 1] = look_of(m.text, col, row);
-                s.text[(row - 1) * TextPlane::cols + col - 1] = m.text.at(col, row);
-                changed_.push_back({col, row});
-            }
-        std::memcpy(s.graphics.data(), g.pixels(), s.graphics.size());
-        s.open = g.is_open();
-        s.colours = g.colours();
-        s.text_generation = m.text.generation();
-        s.graphics_generation = g.generation();
+    if (!valid_ || s.colouring_changed(m.graphics)) {
+        s.recompose_all(m, frame_, changed_);
         valid_ = true;
         return changed_;
     }
-    if (m.text.generation() == s.text_generation && g.generation() == s.graphics_generation) return changed_;
-    std::array<bool, cells> dirty{};
-    if (m.text.generation() != s.text_generation) {
-        s.text_generation = m.text.generation();
-        // A cell's look depends on its own byte and attribute and, for the
-        // halves of a full-width character, on its neighbours': where a cell
-        // changed, it and the cells beside it are looked at again.
-        for (int row = 1; row <= TextPlane::rows; ++row)
-            for (int col = 1; col <= TextPlane::cols; ++col) {
-                const int i = (row - 1) * TextPlane::cols + col - 1;
-                const Cell& now = m.text.at(col, row);
-                Cell& was = s.text[i];
-                if (now.byte == was.byte && now.attr == was.attr && now.kind == was.kind) continue;
-                was = now;
-                for (int c = std::max(1, col - 1); c <= std::min(TextPlane::cols, col + 1); ++c) {
-                    const int j = (row - 1) * TextPlane::cols + c - 1;
-                    const CellLook look = look_of(m.text, c, row);
-                    if (look == s.looks[j]) continue;
-                    s.looks[j] = look;
-                    dirty[j] = true;
-                }
-            }
-    }
-    if (g.generation() != s.graphics_generation) {
-        s.graphics_generation = g.generation();
-        for (int row = 1; row <= TextPlane::rows; ++row)
-            for (int col = 1; col <= TextPlane::cols; ++col) {
-                bool differs = false;
-                for (int y = 0; y < cell_height; ++y) {
-                    const std::size_t at = pixel_index(col, row, y);
-                    if (std::memcmp(g.pixels() + at, s.graphics.data() + at, cell_width) != 0) {
-                        std::memcpy(s.graphics.data() + at, g.pixels() + at, cell_width);
-                        differs = true;
-                    }
-                }
-                if (differs) dirty[(row - 1) * TextPlane::cols + col - 1] = true;
-            }
-    }
-    const Colouring* colouring = nullptr;
-    std::optional<Colouring> made;
-    const std::array<Run, 256>& selects = glyph_selects();
-    for (int i = 0; i < cells; ++i) {
-        if (!dirty[i]) continue;
-        if (!colouring) colouring = &made.emplace(g);
-        const int col = i % TextPlane::cols + 1, row = i / TextPlane::cols + 1;
-        for (int y = 0; y < cell_height; ++y) {
-            const std::size_t at = pixel_index(col, row, y);
-            compose_cell_line(*colouring, selects, s.looks[i], y, g.pixels() + at, frame_.rgb.data() + at * 3);
-        }
-        changed_.push_back({col, row});
-    }
+    const bool text_changed = m.text.generation() != s.text_generation;
+    const bool graphics_changed = m.graphics.generation() != s.graphics_generation;
+    if (!text_changed && !graphics_changed) return changed_;
+    State::Dirty dirty{};
+    if (text_changed) s.mark_changed_looks(m.text, dirty);
+    if (graphics_changed) s.mark_changed_graphics(m.graphics, dirty);
+    s.recompose(dirty, m.graphics, frame_, changed_);
     return changed_;
 }
 

@@ -118,13 +118,6 @@ bool write_file(const std::string& path, const void* data, std::size_t size, std
     return true;
 }
 
-bool write_indexed_png(const std::string& path, int width, int height, const std::uint8_t* pixels,
-                       const std::vector<Rgb>& palette, std::string& error) {
-    std::vector<std::uint8_t> png;
-    return encode_indexed_png(width, height, pixels, palette, png, error) &&
-           write_file(path, png.data(), png.size(), error);
-}
-
 bool write_rgb_png(const std::string& path, int width, int height, const std::uint8_t* rgb, std::string& error) {
     std::vector<std::uint8_t> png;
     return encode_rgb_png(width, height, rgb, png, error) && write_file(path, png.data(), png.size(), error);

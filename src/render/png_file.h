@@ -19,8 +19,6 @@ bool encode_rgb_png(int width, int height, const std::uint8_t* rgb, std::vector<
 
 // The same, written to a file; false with error set to the reason (libpng's,
 // or the system's for the file).
-bool write_indexed_png(const std::string& path, int width, int height, const std::uint8_t* pixels,
-                       const std::vector<Rgb>& palette, std::string& error);
 bool write_rgb_png(const std::string& path, int width, int height, const std::uint8_t* rgb, std::string& error);
 
 // Writes size bytes to a file, replacing what it held; false with error set

@@ -5,26 +5,63 @@ set -uo pipefail
 source "$HIMANDO_SOURCE/tests/e2e/window_lib.bash"
 no_leak_check="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
-# A display whose server is stopped: the deadline, one line, status 2 (the
-# automatic choice without a terminal too); SIGINT and SIGTERM still work.
+# A display whose server is stopped: a line as soon as the wait starts to
+# show (while himando still waits), then at the deadline one line more and
+# status 2 (the automatic choice without a terminal too); SIGINT and
+# SIGTERM still work.
 start_xvfb
 kill -STOP "$xvfb_pid"
+# A stopped server takes no SIGTERM: the cleanup wakes it first.
+trap 'kill -CONT "$xvfb_pid" 2>/dev/null; window_cleanup' EXIT
 stopped_case() {
     local what=$1 pattern=$2
     shift 2
     local started=$SECONDS
-    ASAN_OPTIONS=$no_leak_check timeout 30 "$@" </dev/null >"$work/out" 2>"$work/err"
+    ASAN_OPTIONS=$no_leak_check timeout 30 "$@" </dev/null >"$work/out" 2>"$work/err" &
+    local pid=$!
+    for _ in $(seq 300); do
+        [[ -s $work/err ]] && break
+        sleep 0.01
+    done
+    grep -Eq '^himando: the display DISPLAY=:[0-9]+ does not answer; waiting up to 3 s for it$' "$work/err" ||
+        die "$what: the wait was not told: $(cat "$work/err")"
+    kill -0 "$pid" 2>/dev/null || die "$what: the wait was told only at its end"
+    wait "$pid"
     local rc=$?
     [[ $rc -eq 2 ]] || die "$what: status $rc, not 2: $(cat "$work/err")"
     ((SECONDS - started < 15)) || die "$what: took $((SECONDS - started)) s"
-    [[ $(wc -l <"$work/err") -eq 1 ]] || die "$what: not one line: $(cat "$work/err")"
-    grep -Eq -- "$pattern" "$work/err" || die "$what: '$pattern' not in $(cat "$work/err")"
-    echo "ok: $what: $(cat "$work/err")"
+    [[ $(wc -l <"$work/err") -eq 2 ]] || die "$what: not two lines: $(cat "$work/err")"
+    tail -1 "$work/err" | grep -Eq -- "$pattern" || die "$what: '$pattern' not in $(cat "$work/err")"
+    echo "ok: $what: $(tr '\n' ' ' <"$work/err")"
 }
 stopped_case "--window on a stopped server" 'cannot open a window \(the display DISPLAY=:[0-9]+ did not answer within 3 s\)' \
     "$HIMANDO" --window --mute
-stopped_case "the automatic choice on a stopped server" 'did not answer within 3 s, and there is no terminal here' \
+stopped_case "the automatic choice on a stopped server" \
+    'did not answer within 3 s, and standard input is /dev/null and standard output a file, not a terminal; to run headless' \
     "$HIMANDO" --mute
+
+# The same with a terminal: the line says the terminal comes next, and it
+# is the only one, left on the terminal after the run.
+sock="himando-hostile-$$"
+tmux -L "$sock" -f /dev/null new-session -d -s t -x 160 -y 25 \
+    "env LANG=C.UTF-8 TERM=tmux-256color DISPLAY=$DISPLAY ASAN_OPTIONS=$no_leak_check $HIMANDO --mute; echo status=\$?; sleep 60"
+pane() { tmux -L "$sock" capture-pane -p -t t; }
+for _ in $(seq 300); do pane | grep -q 'does not answer' && break; sleep 0.05; done
+if ! pane | grep -Eq '^himando: the display DISPLAY=:[0-9]+ does not answer; waiting up to 3 s for it, then running in the terminal$'; then
+    shown=$(pane)
+    tmux -L "$sock" kill-server
+    die "the terminal was not told of the wait: $shown"
+fi
+for _ in $(seq 300); do pane | grep -q 'ムニローくんメニュー' && break; sleep 0.05; done
+tmux -L "$sock" send-keys -t t 2
+for _ in $(seq 300); do pane | grep -q '^status=' && break; sleep 0.05; done
+said=$(pane | grep -c '^himando:')
+ended=$(pane | grep '^status=')
+tmux -L "$sock" kill-server
+[[ $ended == status=0 ]] || die "the terminal after a silent display: $ended"
+[[ $said == 1 ]] || die "the terminal after a silent display: $said lines of himando's"
+echo "ok: a silent display, then the terminal: one line, told at once"
+
 for sig in INT TERM; do
     ASAN_OPTIONS=$no_leak_check "$HIMANDO" --window --mute </dev/null >/dev/null 2>&1 &
     pid=$!
@@ -50,6 +87,7 @@ kill -CONT "$xvfb_pid"
 kill "$xvfb_pid"
 wait "$xvfb_pid" 2>/dev/null
 xvfb_pid=
+trap window_cleanup EXIT
 
 # Standard error closed: the screenshot's line must not go into the X
 # connection (which would take descriptor 2); the window goes on.

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The manual page as built: mandoc and groff find nothing to warn about, its
 # date is a full date, and it says what a user needs (the terminal host, every
-# exit status, where the replay documentation is installed).
+# exit status, where the replay documentation is installed), its list of
+# options written from the command line's table among it.
 set -uo pipefail
 fail() {
     echo "FAIL: $*" >&2
@@ -23,6 +24,10 @@ while IFS= read -r phrase; do
     grep -qF -- "$phrase" <<<"$text" || fail "the manual page does not say: $phrase"
 done <<'PHRASES'
 80×25
+80×24
+--no-gloss
+--gloss
+TERM=xterm-256color
 C.UTF-8
 25 ms
 fg
@@ -34,7 +39,16 @@ SIGUSR1 138
 share/doc/himando/replay.md
 --driver-error code
 -32768 to -1
---colours
+--colors 16|8, --colours 16|8
+--replay script
+--renderer mode
+--record file
+--speed x
+--gif file
+RECORDING AND LIVE PLAYBACK
+-h, --help
+--no-graphics
+48000 samples a second
 PHRASES
 for status in 0 1 2 3 '128 [+] N'; do
     grep -Eq "^ +$status( |$)" <<<"$text" || fail "the manual page lists no exit status $status"

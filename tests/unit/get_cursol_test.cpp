@@ -1,13 +1,16 @@
-// Key values to command codes.
+// What each key does at a menu: the command code get_cursol gives it.
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "input/input.h"
 #include "machine/keys.h"
 #include "machine_harness.h"
 
 namespace {
+
+namespace keys = machine::keys;
 
 class GetCursol : public test::MachineTest {
 protected:
@@ -17,80 +20,83 @@ protected:
     }
 };
 
-// Every key value that has a command code; all others give 0.
-const std::map<std::uint16_t, int> command_keys = {
-    {0x0131, 1},  {0x4A31, 1},  {0x0232, 2},  {0x4B32, 2},  {0x0333, 3},  {0x4C33, 3},  {0x0434, 4},
-    {0x4634, 4},  {0x0535, 5},  {0x4735, 5},  {0x0636, 6},  {0x4836, 6},  {0x0737, 7},  {0x4237, 7},
-    {0x0838, 8},  {0x4338, 8},  {0x0939, 9},  {0x4439, 9},  {0x3D00, 11}, {0x3A00, 12}, {0x3B00, 13},
-    {0x3C00, 14}, {0x001B, 15}, {0x0F09, 16}, {0x3F00, 17}, {0x1C0D, 99},
+constexpr std::uint8_t key_code(std::uint16_t key) { return static_cast<std::uint8_t>(key >> 8); }
+constexpr std::uint8_t character(std::uint16_t key) { return static_cast<std::uint8_t>(key & 0xFF); }
+std::uint16_t typed(char c) { return *keys::for_char(c); }
+
+struct Case {
+    std::uint16_t key;
+    int code;
+    std::string what;
 };
 
-TEST_F(GetCursol, EveryKeyValueGivesItsCommandCodeOrZero) {
-    for (std::uint32_t v = 0; v <= 0xFFFF; ++v) {
-        const auto key = static_cast<std::uint16_t>(v);
-        const auto it = command_keys.find(key);
-        ASSERT_EQ(code_of(key), it == command_keys.end() ? 0 : it->second) << std::hex << v;
+// The keys a menu takes: the digits 1 to 9 on both keyboards, the cursor
+// keys, ESC, TAB, HELP and RETURN.
+std::vector<Case> command_keys() {
+    std::vector<Case> cases = {
+        {keys::down, himando::down_key, "down"}, {keys::up, himando::up_key, "up"},
+        {keys::left, himando::left_key, "left"}, {keys::right, himando::right_key, "right"},
+        {keys::esc, himando::esc_key, "ESC"},    {keys::tab, himando::tab_key, "TAB"},
+        {keys::help, himando::help_key, "HELP"}, {keys::ret, himando::return_key, "RETURN"},
+    };
+    for (char d = '1'; d <= '9'; ++d) {
+        cases.push_back({typed(d), d - '0', std::string(1, d)});
+        cases.push_back({keys::keypad(d - '0'), d - '0', std::string("keypad ") + d});
     }
-    EXPECT_EQ(m.keyboard.keys_read(), 0x10000u);  // one key per call
+    return cases;
 }
 
-TEST_F(GetCursol, TheHostsKeysGiveTheTableCodes) {
-    namespace keys = machine::keys;
+TEST_F(GetCursol, EachMenuKeyGivesItsCommand) {
+    for (const Case& c : command_keys()) EXPECT_EQ(code_of(c.key), c.code) << c.what;
+}
+
+// Only the whole key value counts: a command key's character with another
+// key code, or its key code with another character, is no command.
+TEST_F(GetCursol, OtherKeysGiveNothing) {
     const struct {
         std::uint16_t key;
-        int code;
         const char* what;
     } cases[] = {
-        {keys::down, 11, "down"},
-        {keys::up, 12, "up"},
-        {keys::left, 13, "left"},
-        {keys::right, 14, "right"},
-        {keys::esc, 15, "ESC"},
-        {keys::tab, 16, "TAB"},
-        {keys::help, 17, "HELP"},
-        {keys::ret, 99, "RETURN"},
-        {*keys::for_char('5'), 5, "5"},
-        {keys::keypad(5), 5, "keypad 5"},
-        {*keys::for_char('1'), 1, "1"},
-        {keys::keypad(9), 9, "keypad 9"},
-        {*keys::for_char('0'), 0, "0"},
-        {keys::keypad(0), 0, "keypad 0"},
-        {keys::bs, 0, "BS"},
-        {keys::space, 0, "space"},
-        {keys::function(1), 0, "F1"},
-        {keys::function(10), 0, "F10"},
-        {*keys::for_char('a'), 0, "a"},
-        {*keys::for_char('Z'), 0, "Z"},
-        {*keys::for_char('.'), 0, "."},
-        {keys::kp_dot, 0, "keypad ."},
+        {typed('0'), "the digit 0"},
+        {keys::keypad(0), "keypad 0"},
+        {keys::bs, "BS"},
+        {keys::space, "space"},
+        {keys::function(1), "F1"},
+        {keys::function(10), "F10"},
+        {typed('a'), "a"},
+        {typed('Z'), "Z"},
+        {typed('.'), "."},
+        {typed('!'), "the 1 key shifted"},
+        {keys::kp_dot, "keypad ."},
+        {keys::value(0, character(keys::ret)), "RETURN's character without a key code"},
+        {keys::value(key_code(typed('a')), character(keys::ret)), "RETURN's character with the A key"},
+        {keys::value(key_code(keys::keypad(0)), character(keys::ret)), "RETURN's character with keypad 0"},
+        {keys::value(key_code(keys::ret), 0), "RETURN's key code without its character"},
+        {keys::value(key_code(keys::keypad(1)), 0), "keypad 1 without its character"},
+        {keys::value(key_code(typed('5')), '1'), "the 5 key giving 1"},
+        {keys::value(key_code(keys::down), '2'), "down with a character"},
+        {keys::value(key_code(keys::help), '?'), "HELP with a character"},
+        {keys::value(key_code(keys::tab), 0), "TAB's key code alone"},
+        {keys::value(key_code(typed('1')), character(keys::esc)), "ESC's character with another key code"},
     };
-    for (const auto& c : cases) EXPECT_EQ(code_of(c.key), c.code) << c.what;
+    for (const auto& c : cases) EXPECT_EQ(code_of(c.key), 0) << c.what;
 }
 
-TEST_F(GetCursol, OnlyTheWholeKeyValueCounts) {
-    const struct {
-        std::uint16_t key;
-        const char* what;
-    } zero[] = {
-        {0x000D, "0x0D without a key code"},
-        {0x1D0D, "0x0D with the A key"},
-        {0x4E0D, "0x0D with keypad 0"},
-        {0x1C00, "RETURN's key code without its character"},
-        {0x0121, "the 1 key shifted"},
-        {0x4A00, "keypad 1 without its character"},
-        {0x0531, "the 5 key giving 1"},
-        {0x3D32, "down with a character byte"},
-        {0x3F3F, "HELP with a character byte"},
-        {0x0F00, "TAB's key code alone"},
-        {0x011B, "ESC's character with another key code"},
-        {0x0A30, "the digit 0"},
-    };
-    for (const auto& z : zero) EXPECT_EQ(code_of(z.key), 0) << z.what;
+// No key value outside the menu keys gives a command.
+TEST_F(GetCursol, NoOtherKeyValueGivesACommand) {
+    std::map<std::uint16_t, int> commands;
+    for (const Case& c : command_keys()) commands[c.key] = c.code;
+    for (std::uint32_t v = 0; v <= 0xFFFF; ++v) {
+        const auto key = static_cast<std::uint16_t>(v);
+        if (commands.count(key)) continue;
+        ASSERT_EQ(code_of(key), 0) << std::hex << v;
+    }
+    EXPECT_EQ(m.keyboard.keys_read(), 0x10000u - commands.size());  // one key per call
 }
 
 TEST_F(GetCursol, NeitherEchoesNorMovesTheCursor) {
     m.text.set_cursor(30, 4);
-    pump.replace({0x0232, 0x3D00, 0x6200});
+    pump.replace({typed('2'), keys::down, keys::function(1)});
     for (int k = 0; k < 3; ++k) himando::get_cursol();
     for (int r = 1; r <= 25; ++r) EXPECT_EQ(row(r), std::string(80, ' '));
     EXPECT_EQ(m.text.cursor_col(), 30);

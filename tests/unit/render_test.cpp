@@ -149,16 +149,15 @@ TEST(FontTest, CodesWithoutGlyphAreBlank) {
     const std::uint8_t none[16] = {};
     for (int b : {0x00, 0x0D, 0x1F, 0x7F, 0x80, 0xA0, 0xFD, 0xFF})
         EXPECT_EQ(std::memcmp(render::font::half_width(static_cast<std::uint8_t>(b)), none, 16), 0) << b;
-    const std::uint8_t none2[32] = {};
     // 0x85 0x40 is undefined in CP932, 0xF0 0x40 a user-defined character,
     // 0x81 0x7F not a trail byte.
     const std::pair<int, int> codes[] = {{0x85, 0x40}, {0xF0, 0x40}, {0x81, 0x7F}, {0x81, 0x30}};
-    for (auto [lead, trail] : codes)
-        EXPECT_EQ(
-            std::memcmp(render::font::full_width(static_cast<std::uint8_t>(lead), static_cast<std::uint8_t>(trail)),
-                        none2, 32),
-            0)
-            << lead << " " << trail;
+    for (auto [lead, trail] : codes) {
+        const render::font::FullGlyph g =
+            render::font::full_width(static_cast<std::uint8_t>(lead), static_cast<std::uint8_t>(trail));
+        EXPECT_EQ(std::memcmp(g.left, none, 16), 0) << lead << " " << trail;
+        EXPECT_EQ(std::memcmp(g.right, none, 16), 0) << lead << " " << trail;
+    }
     EXPECT_GT(render::font::table_bytes(), 200000u);
     EXPECT_LT(render::font::table_bytes(), 400000u);
 }

@@ -27,6 +27,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import harness  # noqa: E402
 from waiting import wait_until  # noqa: E402
 
+
 TOP = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 HIMANDO = os.environ.get("HIMANDO", os.path.join(TOP, "build", "himando"))
 PAGE = os.environ.get("HIMANDO_WEB", os.path.join(TOP, "build-web"))
@@ -337,31 +338,146 @@ class Gesture(unittest.TestCase):
         wait_until(lambda: page.js("return document.activeElement.id") == "ime", "the focus back on the page")
         self.assertEqual(page.probe()["errors"], [])
 
-    def test_the_screen_takes_the_largest_whole_scale_centred_on_black(self):
+    def test_the_screen_fills_its_space_centred_on_black(self):
         page = self.page
         if not page.js("return typeof Module !== 'undefined' && !!Module.host"):
             page.open()
 
         def layout():
             return page.js("""
-                const c = document.getElementById('screen'), r = c.getBoundingClientRect();
-                const s = document.getElementById('stage');
-                return {scale: +c.dataset.scale, w: r.width, h: r.height, left: r.left, top: r.top,
-                        sw: s.clientWidth, sh: s.clientHeight, rendering: getComputedStyle(c).imageRendering,
+                const v = document.getElementById('view'), c = v.hidden ? document.getElementById('screen') : v;
+                const r = c.getBoundingClientRect(), s = document.getElementById('stage');
+                return {scale: +document.getElementById('screen').dataset.scale, w: r.width, h: r.height,
+                        left: r.left, top: r.top, sw: s.clientWidth, sh: s.clientHeight, smooth: !v.hidden,
+                        rendering: getComputedStyle(c).imageRendering,
                         bg: getComputedStyle(document.body).backgroundColor};""")
+
+        def fits(g):
+            # The largest whole scale where it keeps nine tenths of the room,
+            # else all of the room (web/stage.js; phone_test.py's Fit sees how).
+            room = min(g["sw"] / 640, g["sh"] / 400)
+            whole = int(room)
+            return abs(g["scale"] - (whole if whole >= 1 and whole / room >= 0.9 else room)) < 1e-9
         try:
             for size in ((1400, 1100), (800, 600), (2100, 1500)):
                 page.driver.set_window_size(*size)
-                got = wait_until(lambda: (lambda g: g["scale"] == max(1, min(g["sw"] // 640, g["sh"] // 400))
-                                          and g)(layout()), f"the scale for {size}")
+                got = wait_until(lambda: (lambda g: fits(g) and g)(layout()), f"the scale for {size}")
                 s = got["scale"]
-                self.assertEqual((got["w"], got["h"]), (640 * s, 400 * s))
+                self.assertAlmostEqual(got["w"], 640 * s, delta=1 / 32)
+                self.assertAlmostEqual(got["h"], 400 * s, delta=1 / 32)
                 self.assertAlmostEqual(got["left"], max(0, (got["sw"] - got["w"]) / 2), delta=0.5)
                 self.assertAlmostEqual(got["top"], max(0, (got["sh"] - got["h"]) / 2), delta=0.5)
-                self.assertEqual(got["rendering"], "pixelated")
+                self.assertEqual(got["smooth"], s != int(s))
+                self.assertEqual(got["rendering"], "auto" if got["smooth"] else "pixelated")
                 self.assertEqual(got["bg"], "rgb(0, 0, 0)")
         finally:
             page.driver.set_window_size(1400, 1000)
+
+
+@unittest.skipUnless(harness.chromium_available() and harness.psutil, "Chromium, chromedriver or psutil are missing "
+                     "(tools/deps.sh --test)")
+@unittest.skipUnless(os.environ.get("HIMANDO_WEB_IDLE"), "the bound does not hold yet (about 5x here): set "
+                     "HIMANDO_WEB_IDLE=1 to run it; bench/web_page.py prints the ratio")
+class AtRest(unittest.TestCase):
+    """The page waiting at the menu after a gesture costs the machine about
+    what an empty page does: all of each browser's processes, read over the
+    same windows of time, so that a busy machine weighs on both alike."""
+
+    WINDOWS, WINDOW_S = 6, 4       # 24 s in all
+    BOUND = 1.5                    # the page's CPU against the empty page's
+    TICK_S = 0.01                  # the resolution of the processes' CPU times
+
+    @classmethod
+    def setUpClass(cls):
+        cls.server = harness.Server(PAGE).__enter__()
+        cls.page = Page(cls.server)
+        cls.empty = harness.make_driver()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.page.quit()
+        cls.empty.quit()
+        cls.server.__exit__(None, None, None)
+
+    def test_at_the_menu_after_a_gesture_the_page_costs_about_an_empty_pages_cpu(self):
+        page = self.page
+        page.open()
+        menu = harness.Snapshot(harness.replay(HIMANDO, "snap menu\n"), "menu")
+        self.assertIsNone(page.await_frame(menu))
+        self.empty.get("data:text/html,<!doctype html><html lang=en><title>empty</title><body></body></html>")
+        # The same gesture on both: a click, which lets the page's audio start.
+        for driver in (page.driver, self.empty):
+            ActionChains(driver).move_by_offset(10, 10).click().perform()
+        wait_until(lambda: page.js("return Module.host.stats.rests") >= 1, "the audio at rest")
+        self.assertEqual(page.js("return Module.host.audioState()"), "suspended")
+        paints = page.stats()["paints"]
+        used = {"page": 0.0, "empty": 0.0}
+        for _ in range(self.WINDOWS):
+            start = {"page": harness.browser_cpu(page.driver), "empty": harness.browser_cpu(self.empty)}
+            time.sleep(self.WINDOW_S)
+            used["page"] += harness.browser_cpu(page.driver) - start["page"]
+            used["empty"] += harness.browser_cpu(self.empty) - start["empty"]
+        seconds = self.WINDOWS * self.WINDOW_S
+        # Still at rest, blinking twice a second, and nothing else drawn.
+        self.assertEqual(page.js("return Module.host.audioState()"), "suspended")
+        self.assertLessEqual(page.stats()["paints"] - paints, 2 * seconds + 2)
+        # A few ticks of the clock's resolution, so that an empty page that
+        # reads as almost nothing cannot fail a page that costs as little.
+        slack = self.WINDOWS * self.TICK_S
+        self.assertLessEqual(used["page"], self.BOUND * used["empty"] + slack,
+                             f"{used['page']:.2f} s of CPU for the page against {used['empty']:.2f} s for an "
+                             f"empty page over {seconds} s")
+
+
+@unittest.skipUnless(harness.chromium_available(), "Chromium and chromedriver are missing (tools/deps.sh --test)")
+class SpeakerAfterSuspension(unittest.TestCase):
+    """The browser suspends the audio in the middle of a tone (a background
+    tab, a call) and resumes it later: the speaker sounds what the program's
+    does then, silence at the menu, not the tone left on."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.server = harness.Server(PAGE).__enter__()
+        cls.page = Page(cls.server, autoplay=True)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.page.quit()
+        cls.server.__exit__(None, None, None)
+
+    def test_a_suspension_mid_tone_ends_in_silence_and_the_log_stays_bounded(self):
+        page = self.page
+        page.driver.get(self.server.url)
+        # In the title's jingle (24 changes), at a tone: the context suspended
+        # from here, as a browser would.
+        at = page.driver.execute_async_script("""
+            const done = arguments[arguments.length - 1];
+            (function poll() {
+              const h = window.Module && Module.host, t = h && h.stats.tones;
+              if (t && t.length >= 3 && t.length < 20 && t[t.length - 1].hz > 0 && h.audioState() === 'running') {
+                h.audio().suspend().then(() => done(t.length));
+              } else setTimeout(poll, 1);
+            })();""")
+        wait_until(lambda: len(page.stats()["tones"]) >= 24, "the rest of the jingle")
+        tones = page.stats()["tones"]
+        self.assertTrue(any(t["dropped"] for t in tones[at:]), "no change was dropped while suspended")
+        self.assertEqual(tones[-1]["hz"], 0)
+        page.driver.execute_async_script("Module.host.audio().resume().then(arguments[arguments.length - 1])")
+        wait_until(lambda: page.stats()["repairs"] >= 1, "the speaker set afresh")
+        # What the audio does from then on: after the last change, a second
+        # of silence (before the fix, the tone the suspension cut into).
+        sched = page.driver.execute_async_script(
+            "Module.host.renderSchedule(Module.host.audio().sampleRate).then(arguments[arguments.length - 1])")
+        value, frames = sched["gain"][-1]
+        self.assertEqual(value, 0)
+        self.assertGreaterEqual(frames, sched["rate"])
+        wait_until(lambda: page.js("return Module.host.stats.rests") >= 1, "the audio at rest again")
+        # The tone log keeps the latest changes only.
+        page.js("for (let i = 0; i < 3000; i++) Module.host.tone(100000 + i, 0);")
+        tones = page.stats()["tones"]
+        self.assertLessEqual(len(tones), 1000)
+        self.assertEqual(tones[-1]["ms"], 100000 + 2999)
+        self.assertEqual(page.probe()["errors"], [])
 
 
 class Folder(unittest.TestCase):

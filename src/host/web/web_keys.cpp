@@ -1,6 +1,7 @@
 #include "web_keys.h"
 
 #include "machine/keys.h"
+#include "machine/utf8.h"
 
 namespace host::web {
 
@@ -58,20 +59,19 @@ int function_of(std::string_view code) {
 
 bool one_ascii(std::string_view key) { return key.size() == 1 && static_cast<unsigned char>(key[0]) < 0x80; }
 
-// Whether key is one character (any key name is longer than one).
-bool one_character(std::string_view key) {
-    if (key.empty()) return false;
-    const auto first = static_cast<unsigned char>(key[0]);
-    const std::size_t len = first < 0x80 ? 1 : first >= 0xF0 ? 4 : first >= 0xE0 ? 3 : first >= 0xC0 ? 2 : 0;
-    return len == key.size();
-}
+// Whether key is one well-formed UTF-8 character (any key name is longer
+// than one).
+bool one_character(std::string_view key) { return !key.empty() && machine::read_utf8(key, 0).length == key.size(); }
 
 }  // namespace
 
 std::optional<std::uint16_t> key_for(const KeyEvent& e) {
     if (e.ctrl || e.alt || e.meta) return std::nullopt;
+    // A soft keyboard (Android's) sends no code: its Enter, Backspace and
+    // arrows are known by their key, which for these is the code's name.
+    const std::string_view where = e.code.empty() ? e.key : e.code;
     for (const Named& n : named_keys)
-        if (n.code == e.code) return n.key;
+        if (n.code == where) return n.key;
     if (const int d = digit_of(e.code, "Numpad"); d >= 0) return keys::keypad(d);
     if (const int f = function_of(e.code)) return keys::function(f);
     // The main keyboard's digits by where they are, so that a layout that

@@ -12,10 +12,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <SDL.h>
+#include <SDL_video.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -79,7 +81,7 @@ int refused_request(::Display* display, XErrorEvent* e) {
 
 }  // namespace
 
-ProbeResult probe_display(void (*start_video)(), int deadline_ms) {
+ProbeResult probe_display(void (*start_video)(), int deadline_ms, const std::string& then) {
     // SIGINT and SIGTERM end the wait at once (even where the shell that
     // started himando in the background ignores SIGINT for it, as the window
     // itself answers them): held and read from a descriptor meanwhile.
@@ -117,14 +119,25 @@ ProbeResult probe_display(void (*start_video)(), int deadline_ms) {
     std::string answer;
     bool ended = false;
     int stop = 0;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(deadline_ms);
+    const auto started = std::chrono::steady_clock::now();
+    const auto deadline = started + std::chrono::milliseconds(deadline_ms);
+    const auto told_at = started + std::chrono::milliseconds(std::min(display_grace_ms, deadline_ms));
+    bool told = false;
     while (!ended && !stop) {
-        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0) break;
+        const auto now = std::chrono::steady_clock::now();
+        if (!told && now >= told_at) {
+            report("the display " + display_name() + " does not answer; waiting up to " +
+                   std::to_string(deadline_ms / 1000) + " s for it" + then);
+            told = true;
+        }
+        const auto until = told ? deadline : told_at;
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(until - now);
+        if (told && left.count() <= 0) break;
         pollfd p[2] = {{fds[0], POLLIN, 0}, {signals, POLLIN, 0}};
-        const int n = ::poll(p, 2, static_cast<int>(left.count()));
+        const int n = ::poll(p, 2, static_cast<int>(std::max<std::int64_t>(0, left.count())));
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
+        if (n == 0) continue;  // the grace or the deadline: the loop tells which
+        if (n < 0) break;
         if (p[1].revents & POLLIN) {
             signalfd_siginfo info{};
             if (::read(signals, &info, sizeof info) == static_cast<ssize_t>(sizeof info))

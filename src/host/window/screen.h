@@ -5,7 +5,7 @@
 // surface or a GPU renderer (presenter.h).
 #pragma once
 
-#include <SDL.h>
+#include <SDL_video.h>
 
 #include <chrono>
 #include <cstdint>
@@ -16,6 +16,7 @@
 
 #include "host/core/cursor_blink.h"
 #include "host/core/display.h"
+#include "host/core/gloss.h"
 #include "host/core/options.h"
 #include "machine/machine.h"
 #include "present_record.h"
@@ -38,6 +39,7 @@ struct ScreenOptions {
     bool fullscreen = false;
     bool aspect_4_3 = false;
     Renderer renderer = Renderer::automatic;
+    bool gloss = false;  // the gloss in a strip below the screen
 };
 
 // The scale the window opens at: asked (0: none) or the largest that fits
@@ -76,13 +78,22 @@ public:
     // The composed frame as last shown, without the cursor.
     const render::Frame& frame() const { return composer_.frame(); }
     SDL_Window* window() const { return window_; }
+    // The gloss strip as last drawn (0 high without --gloss).
+    const Strip& strip() const { return strip_; }
 
     // Draws through presenter from now on (the software path after a GPU
     // failure; a test's own).
     void use_presenter(std::unique_ptr<Presenter> presenter);
 
 private:
+    // Follows the gloss; true when the strip was drawn again.
+    bool follow_gloss(const machine::Machine& m);
+
     bool aspect_4_3_;
+    bool gloss_shown_;
+    int strip_height_;  // in the picture's pixels, 0 without the gloss
+    gloss::GlossFollower gloss_;
+    Strip strip_;
     SDL_Window* window_ = nullptr;
     std::unique_ptr<Presenter> presenter_;
 

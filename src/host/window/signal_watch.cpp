@@ -1,5 +1,6 @@
 #include "signal_watch.h"
 
+#include <SDL_events.h>
 #include <fcntl.h>
 #include <pthread.h>
 #include <unistd.h>
@@ -48,7 +49,9 @@ SignalWatch::SignalWatch(Uint32 event_type) : event_type_(event_type) {
 
 SignalWatch::~SignalWatch() {
     stopping_ = true;
-    pthread_kill(thread_.native_handle(), SIGTERM);
+    // Not to end the thread: one of the signals it waits for wakes it, and it
+    // sees stopping_ and returns.
+    pthread_kill(thread_.native_handle(), SIGTERM);  // NOLINT(bugprone-bad-signal-to-kill-thread)
     thread_.join();
     pthread_sigmask(SIG_SETMASK, &old_mask_, nullptr);
     for (const int fd : wake_)

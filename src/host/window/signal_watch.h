@@ -4,7 +4,7 @@
 // readable (for a wait in poll() rather than SDL's).
 #pragma once
 
-#include <SDL.h>
+#include <SDL_stdinc.h>
 #include <signal.h>
 
 #include <atomic>

@@ -3,7 +3,7 @@
 // signals that end the run.
 #pragma once
 
-#include <SDL.h>
+#include <SDL_events.h>
 
 #include <memory>
 

@@ -16,7 +16,7 @@
 //   one, and the host looks at its signals between them.
 #pragma once
 
-#include <SDL.h>
+#include <SDL_video.h>
 
 #include <cstddef>
 #include <deque>

@@ -1,0 +1,229 @@
+#include "option_table.h"
+
+namespace app {
+
+namespace {
+
+using host::HostKind;
+using host::Options;
+using host::Renderer;
+
+// The program reads a graphics result as a 16-bit signed number.
+constexpr int result_min = -32768;
+constexpr int result_max = 32767;
+
+constexpr Choice colours[] = {{"16", 16}, {"8", 8}};
+constexpr Choice aspects[] = {{"4:3", 1}, {"16:10", 0}, {"8:5", 0, false}};
+constexpr Choice renderers[] = {{"software", static_cast<int>(Renderer::software)},
+                                {"gpu", static_cast<int>(Renderer::gpu)},
+                                {"auto", static_cast<int>(Renderer::automatic)}};
+
+constexpr OptionGroup groups[] = {
+    {Group::hosts, "Hosts (without one, a window when a display opens, else the terminal):", "Hosts"},
+    {Group::machine, "The machine:", "The machine"},
+    {Group::screen, "Window and terminal:", "Window and terminal"},
+    {Group::faults,
+     "Faults to simulate, for testing the start-up failure (every host):", "Faults to simulate, for testing"},
+    {Group::about, "", "Help and version"},
+};
+
+const Option table[] = {
+    {.name = "window", .group = Group::hosts, .help = "insist on a window", .host = HostKind::window},
+    {.name = "tty", .group = Group::hosts, .help = "run in the terminal", .host = HostKind::terminal},
+    {.name = "record",
+     .value = "FILE",
+     .group = Group::hosts,
+     .help = "window and terminal: write the keys typed into FILE,\na script for --replay",
+     .kind = ValueKind::text,
+     .takes = "needs a FILE",
+     .may_be_empty = false,
+     .typed_only = true,
+     .set = [](Options& o, const Given& v) { o.record = std::string(v.text); }},
+    {.name = "replay",
+     .value = "SCRIPT",
+     .group = Group::hosts,
+     .help = "run headless from a key script (- for standard input);\nwith --window or --tty, play it live",
+     .kind = ValueKind::text,
+     .takes = "needs a SCRIPT (a file, or - for standard input)",
+     .host = HostKind::replay,
+     .set = [](Options& o, const Given& v) { o.script = std::string(v.text); }},
+    {.name = "out",
+     .value = "DIR",
+     .group = Group::hosts,
+     .help = "with --replay: write snapshots into DIR",
+     .kind = ValueKind::text,
+     .takes = "needs a DIR",
+     .may_be_empty = false,
+     .replay_only = true,
+     .set = [](Options& o, const Given& v) { o.out_dir = std::string(v.text); }},
+    {.name = "wav",
+     .value = "FILE",
+     .group = Group::hosts,
+     .help = "with --replay: record the speaker into FILE (WAV)",
+     .kind = ValueKind::text,
+     .takes = "needs a FILE",
+     .may_be_empty = false,
+     .replay_only = true,
+     .set = [](Options& o, const Given& v) { o.wav = std::string(v.text); }},
+    {.name = "gif",
+     .value = "FILE",
+     .group = Group::hosts,
+     .help = "with --replay: the session as an animated GIF, its\nkeys at their times",
+     .kind = ValueKind::text,
+     .takes = "needs a FILE",
+     .may_be_empty = false,
+     .replay_only = true,
+     .set = [](Options& o, const Given& v) { o.gif = std::string(v.text); }},
+    {.name = "speed",
+     .value = "X",
+     .group = Group::hosts,
+     .help = "a script played live or into a GIF: its pauses\ndivided by X (2, 0.5; up to {max})",
+     .kind = ValueKind::decimal,
+     .takes = "takes a number above 0, up to {max} (2, 0.5)",
+     .min = 0,
+     .max = 100,
+     .zero = false,
+     .timed_only = true,
+     .set = [](Options& o, const Given& v) { o.speed = v.decimal; }},
+    {.name = "colors",
+     .group = Group::machine,
+     .help = "graphics with or without the 16-colour option",
+     .kind = ValueKind::number,
+     .takes = "takes {choices}",
+     .choices = colours,
+     .alias = "colours",
+     .set = [](Options& o, const Given& v) { o.machine.colours = v.number; }},
+    {.name = "scale",
+     .value = "N",
+     .group = Group::screen,
+     .help = "window scale {min}-{max} (default: the largest that fits);\nthe GIF's (default 1)",
+     .kind = ValueKind::number,
+     .takes = "takes a whole number from {min} to {max}",
+     .min = 1,
+     .max = 16,
+     .set = [](Options& o, const Given& v) { o.scale = v.number; }},
+    {.name = "fullscreen",
+     .group = Group::screen,
+     .help = "start full screen (Alt+Enter toggles)",
+     .set = [](Options& o, const Given&) { o.fullscreen = true; }},
+    {.name = "aspect",
+     .group = Group::screen,
+     .help = "4:3 stretches 640x400 as a PC-98 monitor did;\n16:10, square pixels, is the default",
+     .kind = ValueKind::word,
+     .takes = "takes {choices}",
+     .choices = aspects,
+     .set = [](Options& o, const Given& v) { o.aspect_4_3 = v.number != 0; }},
+    {.name = "renderer",
+     .value = "MODE",
+     .group = Group::screen,
+     .help = "how the window draws: {choices}\n(the default, which draws in software)",
+     .kind = ValueKind::word,
+     .takes = "takes {choices}",
+     .choices = renderers,
+     .set = [](Options& o, const Given& v) { o.renderer = static_cast<Renderer>(v.number); }},
+    {.name = "mute",
+     .group = Group::screen,
+     .help = "no sound",
+     .set = [](Options& o, const Given&) { o.mute = true; }},
+    {.name = "no-graphics",
+     .group = Group::screen,
+     .help = "terminal: do not show the graphics plane",
+     .set = [](Options& o, const Given&) { o.no_graphics = true; }},
+    {.name = "gloss",
+     .group = Group::screen,
+     .help = "window: an English gloss in a strip below the screen",
+     .manual = "window: what the screen says, in English, and the keys that act on it now, in a strip below the "
+               "screen (the terminal shows this gloss without asking)",
+     .set = [](Options& o, const Given&) { o.gloss = true; }},
+    {.name = "no-gloss",
+     .group = Group::screen,
+     .help = "terminal: no English gloss in the rows below the screen",
+     .manual = "terminal: leave out the English gloss, which it shows in the rows below the screen where the "
+               "terminal has more than 25 rows",
+     .set = [](Options& o, const Given&) { o.gloss = false; }},
+    {.name = "driver-error",
+     .value = "CODE",
+     .group = Group::faults,
+     .help = "registering the graphics driver fails with CODE,\n{min} to {max}",
+     .kind = ValueKind::number,
+     .takes = "takes a negative CODE, {min} to {max}",
+     .min = result_min,
+     .max = -1,
+     .set = [](Options& o, const Given& v) { o.faults.driver_error = v.number; }},
+    {.name = "graphics-error",
+     .value = "CODE",
+     .group = Group::faults,
+     .help = "opening the graphics plane fails with CODE,\n{min} to {max}, not 0",
+     .kind = ValueKind::number,
+     .takes = "takes a CODE other than 0, {min} to {max}",
+     .min = result_min,
+     .max = result_max,
+     .zero = false,
+     .set = [](Options& o, const Given& v) { o.faults.graphics_error = v.number; }},
+    {.name = "help",
+     .group = Group::about,
+     .help = "this text",
+     .short_name = 'h',
+     .action = Action::help,
+     .manual = "the options, and exit"},
+    {.name = "version",
+     .group = Group::about,
+     .help = "name and version",
+     .action = Action::version,
+     .manual = "name and version, and exit"},
+};
+
+// The offered choices as "a, b or c".
+std::string offered_choices(const Option& o) {
+    std::string words;
+    std::size_t left = 0;
+    for (const Choice& c : o.choices) left += c.offered;
+    for (const Choice& c : o.choices) {
+        if (!c.offered) continue;
+        words += c.word;
+        --left;
+        if (left > 1) words += ", ";
+        if (left == 1) words += " or ";
+    }
+    return words;
+}
+
+}  // namespace
+
+std::span<const Option> option_table() { return table; }
+std::span<const OptionGroup> option_groups() { return groups; }
+
+std::string filled(const Option& o, std::string_view text) {
+    std::string out;
+    while (!text.empty()) {
+        const std::size_t open = text.find('{');
+        const std::size_t close = text.find('}', open);
+        if (open == std::string_view::npos || close == std::string_view::npos) break;
+        out += text.substr(0, open);
+        const std::string_view name = text.substr(open + 1, close - open - 1);
+        if (name == "min")
+            out += std::to_string(o.min);
+        else if (name == "max")
+            out += std::to_string(o.max);
+        else if (name == "choices")
+            out += offered_choices(o);
+        else
+            out += text.substr(open, close - open + 1);
+        text.remove_prefix(close + 1);
+    }
+    out += text;
+    return out;
+}
+
+std::string shown_value(const Option& o) {
+    if (!o.value.empty() || o.kind == ValueKind::none) return std::string(o.value);
+    std::string shown;
+    for (const Choice& c : o.choices) {
+        if (!c.offered) continue;
+        if (!shown.empty()) shown += '|';
+        shown += c.word;
+    }
+    return shown;
+}
+
+}  // namespace app

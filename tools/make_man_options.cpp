@@ -1,0 +1,137 @@
+// Writes the manual page's list of options, in roff, from the command line's
+// table (src/app/option_table.h):
+//   make_man_options OUTPUT
+// One subsection a group, one tagged paragraph an option: its name and
+// value, then its description in --help made a sentence, with option names
+// in bold and the value's name in italics.
+#include <cctype>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <string_view>
+
+#include "app/option_table.h"
+
+namespace {
+
+// Hyphens as minus signs, so that they can be typed and searched for, and
+// backslashes as themselves.
+std::string escaped(std::string_view text) {
+    std::string out;
+    for (const char c : text) {
+        if (c == '-')
+            out += "\\-";
+        else if (c == '\\')
+            out += "\\e";
+        else
+            out += c;
+    }
+    return out;
+}
+
+bool word_char(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_'; }
+
+// A description as a sentence: "--name" in bold, the option's value name
+// (DIR) as an italic "dir".
+std::string sentence(const app::Option& o, std::string text) {
+    for (char& c : text)
+        if (c == '\n') c = ' ';
+    if (!text.empty()) text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
+    if (!text.empty() && text.back() != '.') text += '.';
+    std::string out;
+    for (std::size_t i = 0; i < text.size();) {
+        const bool starts_word = i == 0 || !word_char(text[i - 1]);
+        std::size_t end = i;
+        while (end < text.size() && word_char(text[end])) ++end;
+        const std::string_view word = std::string_view(text).substr(i, end - i);
+        if (starts_word && word.size() > 2 && word.substr(0, 2) == "--") {
+            out += "\\fB" + escaped(word) + "\\fR";
+            i = end;
+        } else if (starts_word && !o.value.empty() && word == o.value) {
+            std::string lower(word);
+            for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            out += "\\fI" + escaped(lower) + "\\fR";
+            i = end;
+        } else {
+            out += escaped(text.substr(i, 1));
+            ++i;
+        }
+    }
+    return out;
+}
+
+// "--name value" as the tag: the name in bold, a value's name in italics
+// and lower case, offered choices in bold between plain bars.
+std::string tag_of(const app::Option& o, std::string_view name) {
+    std::string tag = "\\fB\\-\\-" + escaped(name) + "\\fR";
+    if (o.kind == app::ValueKind::none) return tag;
+    if (!o.value.empty()) {
+        std::string lower(o.value);
+        for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return tag + " \\fI" + escaped(lower) + "\\fR";
+    }
+    tag += " ";
+    bool first = true;
+    for (const app::Choice& c : o.choices) {
+        if (!c.offered) continue;
+        if (!first) tag += "|";
+        tag += "\\fB" + escaped(c.word) + "\\fR";
+        first = false;
+    }
+    return tag;
+}
+
+// A text line broken at blanks into lines of at most 80 bytes where it can
+// be; a line that would begin with a control character is guarded.
+std::string wrapped(const std::string& text) {
+    std::string out;
+    std::string line;
+    auto end_line = [&] {
+        if (!line.empty() && (line[0] == '.' || line[0] == '\'')) line = "\\&" + line;
+        out += line + "\n";
+        line.clear();
+    };
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t end = text.find(' ', start);
+        if (end == std::string::npos) end = text.size();
+        const std::string word = text.substr(start, end - start);
+        if (!line.empty() && line.size() + 1 + word.size() > 80) end_line();
+        line += (line.empty() ? "" : " ") + word;
+        start = end + 1;
+    }
+    end_line();
+    return out;
+}
+
+std::string entry(const app::Option& o) {
+    std::string tag = o.short_name != 0 ? std::string("\\fB\\-") + o.short_name + "\\fR, " : "";
+    tag += tag_of(o, o.name);
+    if (!o.alias.empty()) tag += ", " + tag_of(o, o.alias);
+    const std::string description = sentence(o, app::filled(o, o.manual.empty() ? o.help : o.manual));
+    return ".TP\n" + tag + "\n" + wrapped(description);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::cerr << "usage: make_man_options OUTPUT\n";
+        return 2;
+    }
+    std::string roff;
+    for (const app::OptionGroup& g : app::option_groups()) {
+        roff += ".SS " + escaped(g.manual) + "\n";
+        for (const app::Option& o : app::option_table())
+            if (o.group == g.group) roff += entry(o);
+    }
+    std::ofstream out(argv[1], std::ios::binary);
+    out << roff;
+    out.flush();
+    if (!out) {
+        std::perror(argv[1]);
+        return 1;
+    }
+    return 0;
+}
