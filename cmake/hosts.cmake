@@ -27,11 +27,13 @@ add_library(himando_host_replay STATIC
 target_link_libraries(himando_host_replay PUBLIC himando_host_core PRIVATE himando_render GIF::GIF)
 
 # --- a window (SDL2's video) ---
-# Xlib itself only to hear of a lost connection to the X server.
+# Xlib itself to hear of a lost connection or a refused request, and to wait
+# on the connection and hand SDL a backlog of events in batches.
 pkg_check_modules(X11 REQUIRED IMPORTED_TARGET x11)
 add_library(himando_host_window STATIC
   src/host/window/display_probe.cpp
   src/host/window/gloss_strip.cpp
+  src/host/window/present_record.cpp
   src/host/window/presenter.cpp
   src/host/window/screen.cpp
   src/host/window/screenshot.cpp
@@ -41,7 +43,8 @@ add_library(himando_host_window STATIC
   src/host/window/texture_presenter.cpp
   src/host/window/video.cpp
   src/host/window/window_host.cpp
-  src/host/window/window_pump.cpp)
+  src/host/window/window_pump.cpp
+  src/host/window/x_events.cpp)
 target_link_libraries(himando_host_window PUBLIC himando_host_core
   PRIVATE himando_host_audio himando_render PkgConfig::SDL2 PkgConfig::X11)
 

@@ -65,16 +65,22 @@ echo "ok: a silent display, then the terminal: one line, told at once"
 for sig in INT TERM; do
     ASAN_OPTIONS=$no_leak_check "$HIMANDO" --window --mute </dev/null >/dev/null 2>&1 &
     pid=$!
-    sleep 1
+    # Waiting for the display: its probe, a child, is asking it.
+    for _ in $(seq 400); do
+        probe=$(pgrep -P "$pid")
+        [[ -n $probe ]] && break
+        sleep 0.05
+    done
+    [[ -n $probe ]] || die "SIG$sig: himando never asked the display"
     kill -s "$sig" "$pid"
-    for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
+    for _ in $(seq 200); do kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
     kill -0 "$pid" 2>/dev/null && { kill -KILL "$pid"; die "SIGNAL $sig did not end a run waiting for the display"; }
     wait "$pid"
     rc=$?
     [[ $rc -eq $((128 + $(kill -l "$sig"))) ]] || die "SIG$sig while waiting for the display: status $rc"
     # and the probe's child went with it
-    sleep 0.2
-    pgrep -P "$pid" >/dev/null && die "SIG$sig left the display probe running"
+    for _ in $(seq 200); do kill -0 "$probe" 2>/dev/null || break; sleep 0.05; done
+    kill -0 "$probe" 2>/dev/null && die "SIG$sig left the display probe running"
     echo "ok: SIG$sig while waiting for the display: status $rc"
 done
 kill -CONT "$xvfb_pid"
@@ -86,15 +92,15 @@ trap window_cleanup EXIT
 # Standard error closed: the screenshot's line must not go into the X
 # connection (which would take descriptor 2); the window goes on.
 start_xvfb
+replay 'snap menu'
 (cd "$work" && exec env SDL_AUDIODRIVER=dummy ASAN_OPTIONS="$no_leak_check" "$HIMANDO" --scale 1 2>&-) &
 himando_pid=$!
-wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^himando$' | head -1)
-[[ -n $wid ]] || die "closed standard error: no window"
-sleep 2  # the title jingle
-xdotool key --window "$wid" Print
-for _ in $(seq 100); do compgen -G "$work/himando-*.png" >/dev/null && break; sleep 0.05; done
+await_window || { kill -0 "$himando_pid" 2>/dev/null || wait "$himando_pid"; die "closed standard error: no window (status $?)"; }
+await_frame menu  # after the title's jingle
+xdo key --window "$wid" Print
+for _ in $(seq 400); do compgen -G "$work/himando-*.png" >/dev/null && break; sleep 0.05; done
 compgen -G "$work/himando-*.png" >/dev/null || die "closed standard error: no screenshot saved"
-xdotool key --window "$wid" 2
+xdo key --window "$wid" 2
 wait_himando
 [[ $status -eq 0 ]] || die "closed standard error: status $status after PrintScreen and item 2"
 echo "ok: closed standard error: screenshot saved, the run ended normally"

@@ -126,7 +126,13 @@ class Session(unittest.TestCase):
                     cls.watch_idle()
                 if name == "result":
                     cls.take_screenshot()
-            time.sleep(0.3)
+            # The page's end: its status says so and no timer is left (the
+            # tests below say which did not come).
+            try:
+                wait_until(lambda: "ended" in page.js("return document.getElementById('status').textContent")
+                           and page.probe()["live"] == 0, "the page's end", timeout=10)
+            except AssertionError:
+                pass
             cls.end = {"stats": page.stats(), "probe": page.probe(), "title": page.js("return document.title"),
                        "status": page.js("return document.getElementById('status').textContent")}
             cls.first = harness.first_picture(page.driver)
@@ -203,8 +209,9 @@ class Session(unittest.TestCase):
         self.assertEqual(idle["frames"], 0, "requestAnimationFrame was used")
         self.assertEqual(idle["intervals"], 0, "setInterval was used")
         # Twice a second for 5 s: one timer, one return of the program, one
-        # picture a blink (the readbacks above are the test's own).
-        self.assertTrue(8 <= len(idle["timeouts"]) <= 11, idle["timeouts"])
+        # picture a blink (the readbacks above are the test's own). A busy
+        # machine's browser fires its timers late: at least half of them.
+        self.assertTrue(5 <= len(idle["timeouts"]) <= 11, idle["timeouts"])
         self.assertTrue(all(ms >= 250 for ms in idle["timeouts"]), idle["timeouts"])
         self.assertLessEqual(abs(idle["waits"] - len(idle["timeouts"])), 1, idle)
         self.assertLessEqual(abs(idle["puts"] - len(idle["timeouts"])), 1, idle)

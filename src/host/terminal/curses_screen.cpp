@@ -313,8 +313,10 @@ void CursesScreen::write_overlays() {
 }
 
 std::vector<std::uint16_t> CursesScreen::read_keys() {
+    more_keys_ = false;
     if (!started_) return {};
     KeyDecoder::Drained got = decoder_.drain([](wint_t& wc) { return wget_wch(stdscr, &wc); });
+    more_keys_ = got.more;
     if (got.resized) take_terminal();
     return std::move(got.keys);
 }

@@ -51,8 +51,11 @@ public:
     // graphics folded into row 24 (ViewOptions::fold_row_25).
     void show(const machine::Machine& m, Clock::time_point now) override;
     std::optional<Clock::time_point> next_change(Clock::time_point /*now*/) const override { return std::nullopt; }
-    // Every key that has come, as PC-98 keys.
+    // The keys that have come, as PC-98 keys: at most a batch of what the
+    // terminal gave (KeyDecoder::read_batch); more_keys() says whether it
+    // stopped there.
     std::vector<std::uint16_t> read_keys();
+    bool more_keys() const { return more_keys_; }
 
     // SIGTSTP: the terminal given back, the process stopped (by the
     // disposition signals held before); on return the screen is taken again
@@ -91,6 +94,7 @@ private:
     bool cursor_shaped_ = false;  // the block cursor was asked for
     std::string save_cursor_, restore_cursor_, cursor_address_, set_fg_, set_bg_;
     KeyDecoder decoder_;
+    bool more_keys_ = false;  // the last read stopped at a batch
 
     // What the terminal shows, when it shows the machine.
     CellView shown_;

@@ -55,9 +55,13 @@ std::vector<std::uint16_t> KeyDecoder::from_code(int code) const {
     }
 }
 
-KeyDecoder::Drained KeyDecoder::drain(const std::function<int(wint_t& wc)>& read) const {
+KeyDecoder::Drained KeyDecoder::drain(const std::function<int(wint_t& wc)>& read, std::size_t most) const {
     Drained out;
-    for (;;) {
+    for (std::size_t reads = 0;; ++reads) {
+        if (reads == most) {
+            out.more = true;
+            break;
+        }
         wint_t wc = 0;
         errno = 0;
         const int r = read(wc);

@@ -69,8 +69,13 @@ public:
 
 protected:
     void take_events(machine::Machine& m) override {
-        take_signals();
-        hand_keys(m, screen_.read_keys());
+        // A paste of thousands of characters is read a batch at a time, the
+        // signals looked at between (keys beyond what the keyboard's buffer
+        // holds are dropped, as ever).
+        do {
+            take_signals();
+            hand_keys(m, screen_.read_keys());
+        } while (screen_.more_keys());
     }
 
     void wait_for_events(machine::Machine& /*m*/, int timeout_ms) override {

@@ -1,6 +1,7 @@
 #include "display_probe.h"
 
 #include <X11/Xlib.h>
+#include <X11/Xproto.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -58,6 +59,23 @@ std::string display_name() {
 
 int lost_display(::Display*) {
     report("the display closed the connection (" + display_name() + "); the run ends");
+    ::_exit(exit_status::display_lost);
+}
+
+int refused_request(::Display* display, XErrorEvent* e) {
+    // SDL wakes its own SDL_WaitEvent with a message to the window, sent over
+    // a second connection; one that reaches the server after the window was
+    // destroyed at the run's end is refused, and nothing is lost by that.
+    if (e->request_code == X_SendEvent && e->error_code == BadWindow) return 0;
+    // Anything else SDL asks of a window that another program destroyed (it
+    // draws, names, sizes it) is refused with one of these.
+    if (e->error_code == BadWindow || e->error_code == BadDrawable) {
+        report("the window was destroyed by another program (" + display_name() + "); the run ends");
+    } else {
+        char text[256] = {};
+        XGetErrorText(display, e->error_code, text, sizeof text);
+        report("the display refused a request (" + std::string(text) + ", " + display_name() + "); the run ends");
+    }
     ::_exit(exit_status::display_lost);
 }
 
@@ -153,7 +171,11 @@ ProbeResult probe_display(void (*start_video)(), int deadline_ms, const std::str
 
 void end_run_when_display_lost() {
     const char* driver = SDL_GetCurrentVideoDriver();
-    if (driver && std::strcmp(driver, "x11") == 0) XSetIOErrorHandler(lost_display);
+    if (!driver || std::strcmp(driver, "x11") != 0) return;
+    XSetIOErrorHandler(lost_display);
+    // After SDL's video is up: SDL puts a handler of its own in at its start
+    // (which hands every error on to Xlib's, the report and status 1).
+    XSetErrorHandler(refused_request);
 }
 
 }  // namespace host::window

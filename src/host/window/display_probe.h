@@ -33,8 +33,9 @@ constexpr int display_deadline_ms = 3000;
 // that works answers well within it.
 constexpr int display_grace_ms = 250;
 
-// From now on a lost connection to the X server ends the run with one line
-// and status 3, instead of the X library's own text and status 1.
+// From now on a lost connection to the X server, or a request it refuses
+// (the window destroyed by another program), ends the run with one line and
+// status 3, instead of the X library's own text and status 1.
 void end_run_when_display_lost();
 
 }  // namespace host::window

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
 
 #include "host/core/report.h"
@@ -89,7 +88,6 @@ Screen::Screen(const ScreenOptions& options)
         SDL_DestroyWindow(window_);
         throw;
     }
-    if (const char* log = std::getenv("HIMANDO_PRESENT_LOG")) present_log_.open(log, std::ios::app);
     if (gloss_shown_) draw_strip({}, strip_height_, strip_);
     // Full screen hides the title bar and its close button: the way out, told once.
     if (options.fullscreen) report("full screen: Alt+Enter leaves it");
@@ -219,12 +217,7 @@ void Screen::show(const machine::Machine& m, Clock::time_point now) {
     strip_.changed = false;
     flash_shown_ = flashing;
     dirty_ = false;
-    if (present_log_.is_open()) {
-        const auto t = std::chrono::system_clock::now().time_since_epoch();
-        present_log_ << std::chrono::duration_cast<std::chrono::microseconds>(t).count() << ' '
-                     << (whole ? "whole" : "cells") << ' ' << changed_.size() << (flashing ? " flash" : "")
-                     << std::endl;
-    }
+    record_.presented(shown_, whole, changed_.size(), flashing);
 }
 
 }  // namespace host::window

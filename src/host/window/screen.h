@@ -9,7 +9,6 @@
 
 #include <chrono>
 #include <cstdint>
-#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,6 +19,7 @@
 #include "host/core/gloss.h"
 #include "host/core/options.h"
 #include "machine/machine.h"
+#include "present_record.h"
 #include "presenter.h"
 #include "render/frame.h"
 
@@ -77,6 +77,7 @@ public:
 
     // The composed frame as last shown, without the cursor.
     const render::Frame& frame() const { return composer_.frame(); }
+    SDL_Window* window() const { return window_; }
     // The gloss strip as last drawn (0 high without --gloss).
     const Strip& strip() const { return strip_; }
 
@@ -106,9 +107,7 @@ private:
     bool flash_shown_ = false;
     std::optional<Clock::time_point> note_until_;
     std::vector<SDL_Rect> changed_;
-    // HIMANDO_PRESENT_LOG=FILE: a line for each picture sent to the window,
-    // "MICROSECONDS whole|cells RECTANGLES [flash]", the time since the epoch.
-    std::ofstream present_log_;
+    PresentRecord record_;
 };
 
 }  // namespace host::window
