@@ -42,7 +42,7 @@ done
 xdo key 1 Return 1 0 0 Return 1 5 0 Return 3 2
 wait_himando
 [[ $status -eq 0 ]] || die "himando ended with status $status; stderr: $(cat "$work/stderr")"
-grep -q . "$work/stderr" && die "unexpected words on standard error: $(cat "$work/stderr")"
+said | grep -q . && die "unexpected words on standard error: $(said)"
 exec 3>&-
 for _ in $(seq 600); do
     kill -0 "$reader_pid" 2>/dev/null || break

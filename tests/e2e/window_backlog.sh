@@ -45,6 +45,6 @@ kill -0 "$flood_pid" 2>/dev/null || die "himando ended (status $status) only onc
 kill "$flood_pid"
 wait "$flood_pid" 2>/dev/null
 [[ $status -eq 143 ]] || die "SIGTERM with keys coming: status $status, not 143; stderr: $(cat "$work/stderr")"
-grep -q . "$work/stderr" && die "SIGTERM with keys coming: unexpected words on standard error: $(cat "$work/stderr")"
+said | grep -q . && die "SIGTERM with keys coming: unexpected words on standard error: $(said)"
 echo "SIGTERM with keys coming: status 143, while they came"
 echo PASS

@@ -6,9 +6,9 @@ source "$HIMANDO_SOURCE/tests/e2e/window_lib.bash"
 
 start_xvfb
 start_himando --window --fullscreen --mute
-for _ in $(seq 100); do [[ -s $work/stderr ]] && break; sleep 0.05; done
-[[ $(cat "$work/stderr") == "himando: full screen: Alt+Enter leaves it" ]] ||
-    die "--fullscreen: standard error holds '$(cat "$work/stderr")'"
+for _ in $(seq 100); do [[ -n $(said) ]] && break; sleep 0.05; done
+[[ $(said) == "himando: full screen: Alt+Enter leaves it" ]] ||
+    die "--fullscreen: standard error holds '$(said)'"
 xdotool key 2
 wait_himando
 [[ $status -eq 0 ]] || die "--fullscreen: status $status"
@@ -16,5 +16,5 @@ wait_himando
 start_himando --window --mute
 xdotool key 2
 wait_himando
-[[ $status -eq 0 && ! -s $work/stderr ]] || die "a window, not full screen: status $status, '$(cat "$work/stderr")'"
+[[ $status -eq 0 && -z $(said) ]] || die "a window, not full screen: status $status, '$(said)'"
 echo PASS

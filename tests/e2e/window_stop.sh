@@ -14,7 +14,7 @@ expect_end() {
     local what=$1 want=$2
     wait_himando
     [[ $status -eq $want ]] || die "$what: status $status, not $want; stderr: $(cat "$work/stderr")"
-    grep -q . "$work/stderr" && die "$what: unexpected words on standard error: $(cat "$work/stderr")"
+    said | grep -q . && die "$what: unexpected words on standard error: $(said)"
     echo "$what: status $status"
 }
 
@@ -55,9 +55,9 @@ gone_case() {
     esac || die "$what: cannot do it; himando's stderr: $(cat "$work/stderr")"
     wait_himando
     [[ $status -eq 3 ]] || die "$what: status $status, not 3; stderr: $(cat "$work/stderr")"
-    [[ $(cat "$work/stderr") =~ ^himando:\ $pattern\ \(DISPLAY=:[0-9]+\)\;\ the\ run\ ends$ ]] ||
-        die "$what: standard error says: $(cat "$work/stderr")"
-    echo "$what: status 3, $(cat "$work/stderr")"
+    [[ $(said) =~ ^himando:\ $pattern\ \(DISPLAY=:[0-9]+\)\;\ the\ run\ ends$ ]] ||
+        die "$what: standard error says: $(said)"
+    echo "$what: status 3, $(said)"
 }
 gone_case destroy "the window destroyed by another program" "the window was destroyed by another program"
 gone_case kill "its connection killed by another program" "the display closed the connection"
