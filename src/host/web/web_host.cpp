@@ -3,6 +3,7 @@
 #include <emscripten.h>
 #include <emscripten/eventloop.h>
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -120,6 +121,11 @@ public:
         page::tone(static_cast<double>(change.ms), change.hz);
     }
     bool can_sound() const override { return page::can_sound(); }
+    // The page places each change of a sequence on the audio clock at its
+    // sample, however early it comes; a busy browser runs the program's
+    // timers tens of milliseconds late. As the audio device's, the lead is
+    // how early the screen after a jingle or the error beep may change.
+    std::chrono::milliseconds lead() const override { return std::chrono::milliseconds(100); }
 };
 
 }  // namespace
