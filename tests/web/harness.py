@@ -12,6 +12,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import zlib
 
 try:
     import psutil  # Debian's python3-psutil, for the browsers' CPU time
@@ -135,11 +136,12 @@ def canvas_rgba(driver):
 
 
 _SAME_IN_PAGE = """
-    const [b64, cell] = arguments;
-    if (!window.__ref || window.__ref.b64 !== b64) {
+    const [key, b64, cell] = arguments;
+    if (!window.__ref || window.__ref.key !== key) {
+      if (!b64) return null;
       const raw = atob(b64), rgb = new Uint8Array(raw.length);
       for (let i = 0; i < raw.length; i++) rgb[i] = raw.charCodeAt(i);
-      window.__ref = { b64, rgb };
+      window.__ref = { key, rgb };
     }
     const rgb = window.__ref.rgb;
     const c = document.getElementById('screen');
@@ -155,11 +157,16 @@ _SAME_IN_PAGE = """
 
 def canvas_shows(driver, snap, skip_cursor=True):
     """Whether the canvas shows snap's frame (the cursor's cell left out),
-    compared in the page: the page's thread is held for a moment only."""
+    compared in the page: the page's thread is held for a moment only, and
+    the frame (a megabyte) goes over once, not at each look."""
     if not hasattr(snap, "b64"):
         snap.b64 = base64.b64encode(snap.rgb).decode("ascii")
-    cell = snap.cursor_cell() if skip_cursor else None
-    return driver.execute_script(_SAME_IN_PAGE, snap.b64, list(cell) if cell else None)
+        snap.key = f"{snap.name}-{zlib.crc32(snap.rgb):08x}"
+    cell = list(snap.cursor_cell()) if skip_cursor and snap.cursor_cell() else None
+    same = driver.execute_script(_SAME_IN_PAGE, snap.key, None, cell)
+    if same is None:
+        same = driver.execute_script(_SAME_IN_PAGE, snap.key, snap.b64, cell)
+    return same
 
 
 def first_picture(driver):

@@ -54,6 +54,11 @@ UP RET 300 RET snap rejected
 2
 """
 
+# Makes the page hidden (a background tab) or shown, as the browser tells it.
+HIDE_PAGE = """
+    Object.defineProperty(document, 'hidden', {get: () => arguments[0], configurable: true});
+    document.dispatchEvent(new Event('visibilitychange'));"""
+
 
 class Page:
     """The page in one browser."""
@@ -82,6 +87,11 @@ class Page:
 
     def press(self, *keys):
         ActionChains(self.driver).send_keys(*keys).perform()
+
+    def await_tones(self, count):
+        """Waits until the page has placed (or dropped) count speaker changes."""
+        wait_until(lambda: self.js("const t = Module.host.stats.tones; return t.length >= arguments[0] && "
+                                   "t.every(e => e.frame !== null || e.dropped)", count), f"{count} speaker changes")
 
     def await_frame(self, snap, skip_cursor=True, timeout=15):
         """Waits until the canvas shows snap's frame; returns None, or what differed."""
@@ -119,6 +129,10 @@ class Session(unittest.TestCase):
             for keys, name in SESSION:
                 if keys:
                     page.press(*keys)
+                # The speaker's changes up to here placed on the audio clock
+                # first: the frame's readbacks hold the page's thread, and a
+                # beep's next change must not wait for them.
+                page.await_tones(len(cls.snaps[name].state["sound"]))
                 if name == "final":
                     wait_until(lambda: page.stats()["exitStatus"] is not None, "the end of the program")
                 cls.mismatch[name] = page.await_frame(cls.snaps[name], skip_cursor=name != "final")
@@ -148,7 +162,8 @@ class Session(unittest.TestCase):
 
     @classmethod
     def watch_idle(cls):
-        """Five seconds at the menu, waiting for a key."""
+        """Five seconds at the menu, waiting for a key; then the page hidden
+        (a background tab) for a second and a half, and shown again."""
         page = cls.page
         before, stats_before = page.probe(), page.stats()
         start = page.js("return performance.now()")
@@ -160,10 +175,19 @@ class Session(unittest.TestCase):
             "intervals": after["intervals"] - before["intervals"],
             "puts": after["puts"] - before["puts"],
             "waits": stats_after["waits"] - stats_before["waits"],
+            "blinks": stats_after["blinks"] - stats_before["blinks"],
             "live": after["live"],
             "cursor": [harness.cell_colours(harness.canvas_rgba(page.driver), 30, 4) for _ in range(12)
                        if time.sleep(0.1) is None],
         }
+        page.js(HIDE_PAGE, True)
+        hidden = {"live": page.probe()["live"], "blinks": page.stats()["blinks"]}
+        time.sleep(1.5)
+        hidden["blinks"] = page.stats()["blinks"] - hidden["blinks"]
+        page.js(HIDE_PAGE, False)
+        shown = page.stats()["blinks"]
+        time.sleep(1.2)
+        cls.hidden = dict(hidden, blinks_after=page.stats()["blinks"] - shown, live_after=page.probe()["live"])
 
     @classmethod
     def take_screenshot(cls):
@@ -202,13 +226,22 @@ class Session(unittest.TestCase):
         idle = self.idle
         self.assertEqual(idle["frames"], 0, "requestAnimationFrame was used")
         self.assertEqual(idle["intervals"], 0, "setInterval was used")
-        # Twice a second for 5 s: one timer, one return of the program, one
-        # picture a blink (the readbacks above are the test's own).
+        # The program sleeps until a key; the page blinks the cursor twice a
+        # second for 5 s: one timer a blink, and a cell put back on the
+        # canvas at each dark one (the readbacks above are the test's own).
+        self.assertEqual(idle["waits"], 0, "the program was woken")
         self.assertTrue(8 <= len(idle["timeouts"]) <= 11, idle["timeouts"])
         self.assertTrue(all(ms >= 250 for ms in idle["timeouts"]), idle["timeouts"])
-        self.assertLessEqual(abs(idle["waits"] - len(idle["timeouts"])), 1, idle)
-        self.assertLessEqual(abs(idle["puts"] - len(idle["timeouts"])), 1, idle)
+        self.assertLessEqual(abs(idle["blinks"] - len(idle["timeouts"])), 1, idle)
+        self.assertLessEqual(idle["puts"], (idle["blinks"] + 1) // 2, idle)
         self.assertLessEqual(idle["live"], 1)
+
+    def test_a_hidden_page_blinks_nothing_and_runs_no_timer(self):
+        self.assertEqual(self.hidden["live"], 0, self.hidden)
+        self.assertEqual(self.hidden["blinks"], 0, self.hidden)
+        # Shown again, it blinks on.
+        self.assertGreaterEqual(self.hidden["blinks_after"], 2, self.hidden)
+        self.assertEqual(self.hidden["live_after"], 1, self.hidden)
 
     def test_the_speaker_plays_the_replays_tones_on_the_audio_clock(self):
         want = self.snaps["final"].state["sound"]

@@ -90,7 +90,7 @@ public:
 int run_page() {
     PageState& state = page_state();
     WebScreen screen;
-    page::start(screen.shown(), screen.clean(), state.code, sizeof state.code, state.text, sizeof state.text);
+    page::start(screen.picture(), state.code, sizeof state.code, state.text, sizeof state.text);
     PageSpeaker speaker;
     RealtimeSession session({}, RealtimeSession::Clock::now(), speaker);
     WebPump pump(session.start(), screen);
