@@ -120,6 +120,7 @@ Module.host = (function () {
     canvas.style.width = (W * s / dpr) + "px";
     canvas.style.height = (H * s / dpr) + "px";
     canvas.dataset.scale = s;
+    canvas.style.visibility = "visible";
     placeCaret();
   }
 
