@@ -20,7 +20,10 @@ Module.host = (function () {
   const LOG_MAX = 1000;       // speaker changes kept in stats.tones and in the schedule
 
   const canvas = document.getElementById("screen");
-  const ctx = canvas.getContext("2d", { alpha: false });
+  // Desynchronized: each change goes to the screen without a turn of the
+  // page's rendering pipeline, which halves what a cursor blink costs the
+  // browser (the rest of the page stays still). A browser may ignore it.
+  const ctx = canvas.getContext("2d", { alpha: false, desynchronized: true });
   const stage = document.getElementById("stage");
   const ime = document.getElementById("ime");
   const status = document.getElementById("status");

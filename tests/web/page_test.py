@@ -393,8 +393,6 @@ class Gesture(unittest.TestCase):
 
 @unittest.skipUnless(harness.chromium_available() and harness.psutil, "Chromium, chromedriver or psutil are missing "
                      "(tools/deps.sh --test)")
-@unittest.skipUnless(os.environ.get("HIMANDO_WEB_IDLE"), "the bound does not hold yet (about 5x here): set "
-                     "HIMANDO_WEB_IDLE=1 to run it; bench/web_page.py prints the ratio")
 class AtRest(unittest.TestCase):
     """The page waiting at the menu after a gesture costs the machine about
     what an empty page does: all of each browser's processes, read over the
@@ -427,7 +425,7 @@ class AtRest(unittest.TestCase):
             ActionChains(driver).move_by_offset(10, 10).click().perform()
         wait_until(lambda: page.js("return Module.host.stats.rests") >= 1, "the audio at rest")
         self.assertEqual(page.js("return Module.host.audioState()"), "suspended")
-        paints = page.stats()["paints"]
+        before = page.stats()
         used = {"page": 0.0, "empty": 0.0}
         for _ in range(self.WINDOWS):
             start = {"page": harness.browser_cpu(page.driver), "empty": harness.browser_cpu(self.empty)}
@@ -435,9 +433,13 @@ class AtRest(unittest.TestCase):
             used["page"] += harness.browser_cpu(page.driver) - start["page"]
             used["empty"] += harness.browser_cpu(self.empty) - start["empty"]
         seconds = self.WINDOWS * self.WINDOW_S
-        # Still at rest, blinking twice a second, and nothing else drawn.
+        # Still at rest, the cursor blinking twice a second, and nothing else
+        # drawn: the program slept throughout.
+        after = page.stats()
         self.assertEqual(page.js("return Module.host.audioState()"), "suspended")
-        self.assertLessEqual(page.stats()["paints"] - paints, 2 * seconds + 2)
+        self.assertEqual(after["paints"], before["paints"])
+        self.assertEqual(after["waits"], before["waits"])
+        self.assertTrue(2 * seconds - 2 <= after["blinks"] - before["blinks"] <= 2 * seconds + 2)
         # A few ticks of the clock's resolution, so that an empty page that
         # reads as almost nothing cannot fail a page that costs as little.
         slack = self.WINDOWS * self.TICK_S
