@@ -43,6 +43,9 @@ Module.host = (function () {
     waits: 0,                 // returns of the program to the browser
     tones: [],                // the last LOG_MAX speaker changes: { ms, hz, frame, rate, dropped }
     latencies: [],            // ms from a key to the first sample of the tone it started
+    latencyParts: [],         // the same in parts: { handled: key to the program's tone,
+                              // ahead: how far ahead of the audio clock it was placed,
+                              // output: from the audio clock to the output }
     rests: 0,                 // times the audio was suspended at rest
     repairs: 0,               // times the speaker was set again after the browser suspended audio
     exitStatus: null,
@@ -186,7 +189,7 @@ Module.host = (function () {
   let keyAt = null;           // performance.now() of the last key, until a tone follows it
   let lastKeyAt = -Infinity;  // the same, kept
   const timeline = [];        // what was scheduled: { frame, rate, hz }, for renderSchedule
-  const unmeasured = [];      // tones started by a key: { keyAt, frame, rate }
+  const unmeasured = [];      // tones started by a key: { keyAt, toneAt, ahead, frame, rate }
 
   // After the first picture: the audio process started, then the context.
   function prepareAudio() {
@@ -305,7 +308,9 @@ Module.host = (function () {
     if (!ts.performanceTime) return;
     for (const u of unmeasured.splice(0)) {
       const at = ts.performanceTime + (u.frame / u.rate - ts.contextTime) * 1000;
-      push(stats.latencies, Math.round((at - u.keyAt) * 10) / 10);
+      const ms = x => Math.round(x * 10) / 10;
+      push(stats.latencies, ms(at - u.keyAt));
+      push(stats.latencyParts, { handled: ms(u.toneAt - u.keyAt), ahead: u.ahead, output: ms(at - u.toneAt - u.ahead) });
     }
   }
 
@@ -361,7 +366,9 @@ Module.host = (function () {
     entry.rate = rate;
     entry.ahead = Math.round((frame - now) / rate * 10000) / 10;  // ms ahead of the audio clock
     push(timeline, { frame, rate, hz });
-    if (fromSilence && hz > 0 && byKey) push(unmeasured, { keyAt, frame, rate });
+    if (fromSilence && hz > 0 && byKey) {
+      push(unmeasured, { keyAt, toneAt: performance.now(), ahead: entry.ahead, frame, rate });
+    }
     keyAt = null;
     if (hz === 0) armRest();
   }

@@ -239,17 +239,28 @@ def cell_colours(rgba, col, row):
 
 
 def browser_cpu(driver):
-    """CPU seconds (user and system) used so far by every process of one
-    browser: the chromedriver's children, Chromium's browser, renderer, GPU
-    and utility processes."""
-    total = 0.0
+    """CPU seconds (user and system) used so far by each process of one
+    browser, by pid, with its kind: the chromedriver's children, Chromium's
+    browser, renderer, GPU and utility processes. {pid: (kind, seconds)}"""
+    reading = {}
     for proc in psutil.Process(driver.service.process.pid).children(recursive=True):
         try:
-            times = proc.cpu_times()
-            total += times.user + times.system
+            times, cmd = proc.cpu_times(), proc.cmdline()
         except psutil.NoSuchProcess:
-            pass  # a helper that ended between the listing and the reading
-    return total
+            continue  # a helper that ended between the listing and the reading
+        kind = next((a.split("=", 1)[1] for a in cmd if a.startswith("--type=")), "browser")
+        reading[proc.pid] = (kind, times.user + times.system)
+    return reading
+
+
+def cpu_used(before, after):
+    """CPU seconds used between two readings of browser_cpu, by kind, by the
+    processes alive at the second (one that started between them counts
+    whole; what one that ended used since the first is not known)."""
+    used = {}
+    for pid, (kind, seconds) in after.items():
+        used[kind] = used.get(kind, 0.0) + seconds - before.get(pid, (kind, 0.0))[1]
+    return used
 
 
 def chromium_available():
