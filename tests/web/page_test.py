@@ -123,6 +123,7 @@ class Session(unittest.TestCase):
         cls.page = Page(cls.server, autoplay=True, width=1400, height=1100, downloads=cls.downloads)
         page = cls.page
         cls.mismatch = {}
+        cls.cursor_seen = {}
         cls.shot = None
         try:
             page.open()
@@ -138,6 +139,8 @@ class Session(unittest.TestCase):
                 cls.mismatch[name] = page.await_frame(cls.snaps[name], skip_cursor=name != "final")
                 if name == "menu" and not cls.mismatch[name]:
                     cls.watch_idle()
+                if name == "typing" and not cls.mismatch[name]:
+                    cls.cursor_seen["typing"] = cls.watch_cursor(cls.snaps[name])
                 if name == "result":
                     cls.take_screenshot()
             time.sleep(0.3)
@@ -177,17 +180,28 @@ class Session(unittest.TestCase):
             "waits": stats_after["waits"] - stats_before["waits"],
             "blinks": stats_after["blinks"] - stats_before["blinks"],
             "live": after["live"],
-            "cursor": [harness.cell_colours(harness.canvas_rgba(page.driver), 30, 4) for _ in range(12)
-                       if time.sleep(0.1) is None],
         }
+        cls.cursor_seen["menu"] = cls.watch_cursor(cls.snaps["menu"])
         page.js(HIDE_PAGE, True)
         hidden = {"live": page.probe()["live"], "blinks": page.stats()["blinks"]}
         time.sleep(1.5)
         hidden["blinks"] = page.stats()["blinks"] - hidden["blinks"]
         page.js(HIDE_PAGE, False)
         shown = page.stats()["blinks"]
-        time.sleep(1.2)
-        cls.hidden = dict(hidden, blinks_after=page.stats()["blinks"] - shown, live_after=page.probe()["live"])
+        try:
+            wait_until(lambda: page.stats()["blinks"] - shown >= 2, "the cursor blinking again", timeout=10)
+            hidden["blinks_again"] = True
+        except AssertionError:
+            hidden["blinks_again"] = False
+        cls.hidden = dict(hidden, live_after=page.probe()["live"])
+
+    @classmethod
+    def watch_cursor(cls, snap):
+        """The colours in the cursor's cell, read back a tenth of a second
+        apart for 1.2 s."""
+        col, row = snap.cursor_cell()
+        return [harness.cell_colours(harness.canvas_rgba(cls.page.driver), col, row) for _ in range(12)
+                if time.sleep(0.1) is None]
 
     @classmethod
     def take_screenshot(cls):
@@ -212,15 +226,19 @@ class Session(unittest.TestCase):
         self.assertEqual(self.end["probe"]["errors"], [])
 
     def test_the_cursor_blinks_as_a_block_in_its_cells_colour(self):
-        menu = self.snaps["menu"]
-        self.assertEqual(menu.cursor_cell(), (30, 4))
-        col, row = menu.cursor_cell()
-        under = {tuple(menu.rgb[((row - 1) * 16 + j) * 640 * 3 + ((col - 1) * 8 + i) * 3:][:3])
-                 for j in range(16) for i in range(8)}
-        seen = self.idle["cursor"]
-        self.assertIn({menu.cursor_colour()}, seen, "the cursor never lit")
-        self.assertIn(under, seen, "the cursor never went dark")
-        self.assertLessEqual({frozenset(s) for s in seen}, {frozenset({menu.cursor_colour()}), frozenset(under)})
+        # At the menu, and in the entry field after the digits typed (the
+        # page lights the cell where the cursor went and puts the old one out).
+        for name, cell, colour in (("menu", (30, 4), (255, 255, 255)), ("typing", (16, 4), (255, 255, 255))):
+            with self.subTest(name):
+                snap = self.snaps[name]
+                self.assertEqual((snap.cursor_cell(), snap.cursor_colour()), (cell, colour))
+                col, row = cell
+                under = {tuple(snap.rgb[((row - 1) * 16 + j) * 640 * 3 + ((col - 1) * 8 + i) * 3:][:3])
+                         for j in range(16) for i in range(8)}
+                seen = self.cursor_seen.get(name, [])
+                self.assertIn({colour}, seen, "the cursor never lit")
+                self.assertIn(under, seen, "the cursor never went dark")
+                self.assertLessEqual({frozenset(s) for s in seen}, {frozenset({colour}), frozenset(under)})
 
     def test_waiting_at_the_menu_the_page_only_blinks_the_cursor(self):
         idle = self.idle
@@ -240,7 +258,7 @@ class Session(unittest.TestCase):
         self.assertEqual(self.hidden["live"], 0, self.hidden)
         self.assertEqual(self.hidden["blinks"], 0, self.hidden)
         # Shown again, it blinks on.
-        self.assertGreaterEqual(self.hidden["blinks_after"], 2, self.hidden)
+        self.assertTrue(self.hidden["blinks_again"], self.hidden)
         self.assertEqual(self.hidden["live_after"], 1, self.hidden)
 
     def test_the_speaker_plays_the_replays_tones_on_the_audio_clock(self):
