@@ -41,7 +41,8 @@ Module.host = (function () {
     paints: 0,                // pictures put on the canvas
     blinks: 0,                // times the cursor was lit or put out
     waits: 0,                 // returns of the program to the browser
-    tones: [],                // the last LOG_MAX speaker changes: { ms, hz, frame, rate, dropped }
+    tones: [],                // the last LOG_MAX speaker changes: { ms, hz, frame, rate, ahead
+                              // (ms ahead of the audio clock when placed), dropped }
     latencies: [],            // ms from a key to the first sample of the tone it started
     latencyParts: [],         // the same in parts: { handled: key to the program's tone,
                               // ahead: how far ahead of the audio clock it was placed,
@@ -204,11 +205,15 @@ Module.host = (function () {
     const queued = early;
     early = null;
     const AC = window.AudioContext || window.webkitAudioContext;
-    try {
-      // The smallest latency the device has: a key's beep follows the key at once.
-      actx = AC ? new AC({ latencyHint: 0 }) : null;
-    } catch (e) {
-      actx = null;
+    // The smallest latency the device has, so that a key's beep follows the
+    // key at once; the browser's own choice where it takes no number.
+    for (const options of [{ latencyHint: 0 }, {}]) {
+      try {
+        actx = AC ? new AC(options) : null;
+        break;
+      } catch (e) {
+        actx = null;
+      }
     }
     if (actx) {
       osc = actx.createOscillator();
@@ -338,8 +343,8 @@ Module.host = (function () {
   // offset, so a 60 ms tone is 60 ms of samples and the next follows without
   // a gap; the offset is set again only at a tone from silence that a key
   // started or that would start too late or too far ahead, never before what
-  // is scheduled already.
-  // Changes while audio cannot run are dropped, never played late.
+  // is scheduled already. Changes while audio cannot run are dropped, never
+  // played late.
   function place(entry, fromSilence) {
     entry.dropped = !audioUsable() || stale;
     if (entry.dropped) {
