@@ -11,19 +11,29 @@ add_library(himando_host_audio STATIC
   src/host/audio/speaker_stream.cpp)
 target_link_libraries(himando_host_audio PUBLIC himando_host_core PRIVATE PkgConfig::SDL2)
 
-# --- headless, on a virtual clock: snapshots and a WAV file ---
+# --- headless, on a virtual clock: snapshots, a WAV file, an animated GIF ---
+# The GIF by Debian's giflib (libgif-dev), which has no pkg-config file.
+find_package(GIF REQUIRED)
 add_library(himando_host_replay STATIC
+  src/host/replay/gif_file.cpp
+  src/host/replay/gif_recorder.cpp
+  src/host/replay/paced_pump.cpp
+  src/host/replay/part_file.cpp
   src/host/replay/replay_host.cpp
-  src/host/replay/script.cpp
   src/host/replay/snapshot.cpp
+  src/host/replay/snapshot_schedule.cpp
+  src/host/replay/tone_history.cpp
   src/host/replay/wav_recorder.cpp)
-target_link_libraries(himando_host_replay PUBLIC himando_host_core PRIVATE himando_render)
+target_link_libraries(himando_host_replay PUBLIC himando_host_core PRIVATE himando_render GIF::GIF)
 
 # --- a window (SDL2's video) ---
-# Xlib itself only to hear of a lost connection to the X server.
+# Xlib itself to hear of a lost connection or a refused request, and to wait
+# on the connection and hand SDL a backlog of events in batches.
 pkg_check_modules(X11 REQUIRED IMPORTED_TARGET x11)
 add_library(himando_host_window STATIC
   src/host/window/display_probe.cpp
+  src/host/window/gloss_strip.cpp
+  src/host/window/present_record.cpp
   src/host/window/presenter.cpp
   src/host/window/screen.cpp
   src/host/window/screenshot.cpp
@@ -33,7 +43,8 @@ add_library(himando_host_window STATIC
   src/host/window/texture_presenter.cpp
   src/host/window/video.cpp
   src/host/window/window_host.cpp
-  src/host/window/window_pump.cpp)
+  src/host/window/window_pump.cpp
+  src/host/window/x_events.cpp)
 target_link_libraries(himando_host_window PUBLIC himando_host_core
   PRIVATE himando_host_audio himando_render PkgConfig::SDL2 PkgConfig::X11)
 

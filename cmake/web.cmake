@@ -4,7 +4,9 @@ add_library(himando_host_web STATIC
   src/host/web/page.cpp
   src/host/web/web_host.cpp
   src/host/web/web_keys.cpp
-  src/host/web/web_screen.cpp)
+  src/host/web/web_reading.cpp
+  src/host/web/web_screen.cpp
+  src/host/web/web_session.cpp)
 target_link_libraries(himando_host_web PUBLIC himando_host_core PRIVATE himando_render)
 add_executable(himando_web src/host/web/web_main.cpp)
 target_link_libraries(himando_web PRIVATE himando_host_web)
@@ -52,11 +54,17 @@ target_link_options(himando_web PRIVATE
   -sALLOW_MEMORY_GROWTH=1
   -sINITIAL_MEMORY=16MB
   -sMINIFY_HTML=0
-  -sEXPORTED_FUNCTIONS=_main,_himando_key,_himando_text
-  "--shell-file=${CMAKE_SOURCE_DIR}/web/shell.html"
-  "--pre-js=${CMAKE_SOURCE_DIR}/web/host.js")
-set_property(TARGET himando_web APPEND PROPERTY LINK_DEPENDS
-  ${CMAKE_SOURCE_DIR}/web/shell.html ${CMAKE_SOURCE_DIR}/web/host.js)
+  -sEXPORTED_FUNCTIONS=_main,_himando_key,_himando_text,_himando_session
+  "--shell-file=${CMAKE_SOURCE_DIR}/web/shell.html")
+# The page's scripts, each a feature of its own, after host.js, which the
+# program calls: the screen's fit and flash, the on-screen keys and the soft
+# keyboard, the gloss and the screen's text, the saved and played sessions.
+set(himando_web_js host stage touch reading session)
+foreach(js IN LISTS himando_web_js)
+  target_link_options(himando_web PRIVATE "--pre-js=${CMAKE_SOURCE_DIR}/web/${js}.js")
+  set_property(TARGET himando_web APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/${js}.js)
+endforeach()
+set_property(TARGET himando_web APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/shell.html)
 # The icon goes beside the page: 32 x 32, the most a tab or a bookmark shows.
 add_custom_command(TARGET himando_web POST_BUILD
   COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_SOURCE_DIR}/data/icons/32x32.png $<TARGET_FILE_DIR:himando_web>/himando.png

@@ -8,7 +8,7 @@
 #   host/core                     + machine, platform, the program's entry; the system's C headers;
 #                                 no SDL, curses, X11 or emscripten
 #   host/audio                    + host/core, machine; SDL
-#   host/replay                   + host/core, machine, render
+#   host/replay                   + host/core, machine, render, giflib
 #   host/window                   + host/core, host/audio, machine, render; SDL, X11
 #   host/terminal                 + host/core, host/audio, machine; curses
 #   host/web                      + host/core, machine, render; emscripten
@@ -50,9 +50,9 @@ done
 
 below="machine/$own|platform/$own"
 allowed host/core "^($own|host/core/$own|$below|shell/shell\.h)\$" "$std|$posix"
-allowed host/audio "^($own|host/(core|audio)/$own|machine/$own)\$" "$std|$posix|^SDL\.h$"
-allowed host/replay "^($own|host/(core|replay)/$own|machine/$own|render/$own)\$" "$std|$posix"
-allowed host/window "^($own|host/(core|audio|window)/$own|machine/$own|render/$own)\$" "$std|$posix|^SDL\.h$|^X11/[A-Za-z]+\.h$"
+allowed host/audio "^($own|host/(core|audio)/$own|machine/$own)\$" "$std|$posix|^SDL(_[a-z]+)?\.h$"
+allowed host/replay "^($own|host/(core|replay)/$own|machine/$own|render/$own)\$" "$std|$posix|^gif_lib\.h$"
+allowed host/window "^($own|host/(core|audio|window)/$own|machine/$own|render/$own)\$" "$std|$posix|^SDL(_[a-z]+)?\.h$|^X11/[A-Za-z]+\.h$"
 allowed host/terminal "^($own|host/(core|audio|terminal)/$own|machine/$own)\$" "$std|$posix|^(curses|term)\.h$"
 allowed host/web "^($own|host/(core|web)/$own|machine/$own|render/$own)\$" "$std|$posix|^emscripten(\.h|/eventloop\.h)$"
 allowed app "^($own|app/$own|host/core/$own|host/(replay|window|terminal)/[a-z]+_host\.h)\$" "$std|$posix"

@@ -1,49 +1,55 @@
 #!/usr/bin/env bash
-# Builds himando for a browser with Debian's emscripten: build-web.sh [--quiet] [OUT]
+# Builds himando for a browser with Debian's emscripten:
+#   build-web.sh [--quiet] [--host-tools DIR] [OUT]
 # OUT (default build-web/) then holds index.html, index.js, index.wasm and
 # the icon, and beside each but the icon FILE.gz (by zopfli where Debian's
 # is installed, else gzip -9) and FILE.br (where Debian's brotli is),
 # nothing else: a folder for any static web server, which sends a
 # compressed copy to a browser that takes it. The build
 # itself goes on in build-wasm/: host-tools/ natively (the generators of the
-# Shift JIS and font tables run on this machine), wasm/ by Emscripten.
-# With --quiet nothing is shown unless the build fails.
+# Shift JIS and font tables run on this machine), wasm/ by Emscripten. With
+# --host-tools DIR the generators are a native build's that is there already
+# (./test gives its own). With --quiet only a line counting each build's
+# steps is shown (tools/build.sh), and the log when a build fails.
 set -euo pipefail
-quiet=false
-if [[ "${1:-}" == "--quiet" ]]; then
-    quiet=true
-    shift
-fi
+quiet=()
+host_tools=
+while [[ $# -gt 0 ]]; do
+    case "$1" in
+        --quiet) quiet=(--quiet); shift ;;
+        --host-tools) host_tools=$(realpath "$2"); shift 2 ;;
+        *) break ;;
+    esac
+done
 top=$(cd "$(dirname "$0")/.." && pwd)
 out=${1:-$top/build-web}
 work=$top/build-wasm
-jobs=$(($(nproc) < 8 ? $(nproc) : 8))
+export HIMANDO_JOBS=${HIMANDO_JOBS:-$(($(nproc) < 8 ? $(nproc) : 8))}
 # em++ runs node scripts that need Debian's node-acorn and friends.
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 
-build() {
-    cmake -S "$top" -B "$work/host-tools" -DHIMANDO_TESTS=OFF -DHIMANDO_BENCH=OFF >/dev/null
-    cmake --build "$work/host-tools" -j "$jobs" --target himando_make_cp932 himando_make_font
-    emcmake cmake -S "$top" -B "$work/wasm" -DCMAKE_BUILD_TYPE=Release -DHIMANDO_HOST_TOOLS_DIR="$work/host-tools" \
-        >/dev/null
-    cmake --build "$work/wasm" -j "$jobs"
-}
-
-command -v emcmake >/dev/null || {
-    echo "himando: emcmake is missing (tools/deps.sh --web installs Debian's emscripten)" >&2
+command -v em-config >/dev/null || {
+    echo "himando: em-config is missing (tools/deps.sh --web installs Debian's emscripten)" >&2
     exit 1
 }
+# One web build at a time: a second waits, then finds the page built.
 mkdir -p "$work"
-if $quiet; then
-    log=$work/build.log
-    if ! build >"$log" 2>&1; then
-        cat "$log" >&2
-        echo "himando: the web build failed (log: $log)" >&2
-        exit 1
-    fi
-else
-    build
+exec 8>"$work/.build-web.lock"
+if ! flock -n 8; then
+    echo "himando: waiting for the other web build to finish" >&2
+    flock 8
 fi
+if [[ -z $host_tools ]]; then
+    host_tools=$work/host-tools
+    "$top/tools/build.sh" "${quiet[@]}" --target himando_make_cp932 --target himando_make_font "$host_tools" \
+        -DCMAKE_BUILD_TYPE=Release -DHIMANDO_TESTS=OFF -DHIMANDO_BENCH=OFF
+fi
+# Each library compiled as one file (half em++'s time); Emscripten's
+# toolchain file is what emcmake would add, without its line on standard
+# error.
+"$top/tools/build.sh" "${quiet[@]}" "$work/wasm" -DCMAKE_BUILD_TYPE=Release -DCMAKE_UNITY_BUILD=ON \
+    -DHIMANDO_HOST_TOOLS_DIR="$host_tools" \
+    "-DCMAKE_TOOLCHAIN_FILE=$(em-config EMSCRIPTEN_ROOT)/cmake/Modules/Platform/Emscripten.cmake"
 mkdir -p "$out"
 rm -rf "${out:?}"/*
 cp "$work/wasm/index.html" "$work/wasm/index.js" "$work/wasm/index.wasm" "$work/wasm/himando.png" "$out/"

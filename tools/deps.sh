@@ -4,10 +4,11 @@
 #   deps.sh [--test | --web | --package]
 set -euo pipefail
 
-# what the program itself needs to build (./run)
+# what the program itself needs to build (./run); tools/build.sh builds
+# with Ninja (quicker to start and to schedule than Make)
 packages=(
-  cmake g++ make pkg-config
-  libsdl2-dev libx11-dev libncurses-dev libpng-dev unifont
+  cmake g++ make ninja-build pkg-config
+  libsdl2-dev libx11-dev libncurses-dev libpng-dev libgif-dev unifont
 )
 if [[ "${1:-}" == "--test" ]]; then
   # the unit tests and benchmarks, and the second build by clang (with its fuzzer)
@@ -16,6 +17,8 @@ if [[ "${1:-}" == "--test" ]]; then
   packages+=(libxtst-dev libxdamage-dev)
   # the end-to-end tests drive the window under Xvfb and the terminal in tmux
   packages+=(tmux xvfb xauth xdotool imagemagick python3 clang-format)
+  # the sources are checked by clang-tidy and cppcheck (tools/lint.sh)
+  packages+=(clang-tidy cppcheck)
   # the manual page is checked by mandoc -Tlint and groff -ww
   packages+=(mandoc groff-base)
   # the Debian package is checked by lintian, its metadata by appstream's and
@@ -55,9 +58,12 @@ else
   exit 1
 fi
 export DEBIAN_FRONTEND=noninteractive
-if ! "${as_root[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"; then
-  "${as_root[@]}" apt-get update -q
-  "${as_root[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}" || {
+# Another apt (a second ./run started at once, say) holds dpkg's lock: wait
+# for it rather than fail.
+wait_lock=(-o DPkg::Lock::Timeout=600)
+if ! "${as_root[@]}" apt-get "${wait_lock[@]}" install -y -q --no-install-recommends "${missing[@]}"; then
+  "${as_root[@]}" apt-get "${wait_lock[@]}" update -q
+  "${as_root[@]}" apt-get "${wait_lock[@]}" install -y -q --no-install-recommends "${missing[@]}" || {
     echo "himando: could not install: ${missing[*]}" >&2
     exit 1
   }

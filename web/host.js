@@ -58,6 +58,10 @@ Module.host = (function () {
     return new ImageData(new Uint8ClampedArray(HEAPU8.buffer, buf.picture, W * H * 4), W, H);
   }
 
+  // Told of each area of the canvas that changed (x, y, width, height), the
+  // cursor's included: web/stage.js's enlarged view follows it.
+  let changed = () => {};
+
   // The rectangles (x, y, width, height, in the program's memory) that
   // changed: only those are copied to the canvas, and the cursor over them.
   function paint(rects, count) {
@@ -65,6 +69,7 @@ Module.host = (function () {
     const r = new Int32Array(HEAPU8.buffer, rects, count * 4);
     for (let i = 0; i < count * 4; i += 4) ctx.putImageData(img, 0, 0, r[i], r[i + 1], r[i + 2], r[i + 3]);
     if (cur.lit) drawCursor(true);
+    for (let i = 0; i < count * 4; i += 4) changed(r[i], r[i + 1], r[i + 2], r[i + 3]);
     stats.paints++;
     if (stats.firstFrameMs === null) {
       stats.firstFrameMs = performance.now();
@@ -89,6 +94,7 @@ Module.host = (function () {
       ctx.putImageData(picture(), 0, 0, x, y, CELL_W, CELL_H);
     }
     cur.lit = lit;
+    changed(x, y, CELL_W, CELL_H);
   }
 
   // Lights or puts out the cursor as its blink has it now, and waits for
@@ -119,23 +125,20 @@ Module.host = (function () {
     blink();
   }
 
-  // The largest whole multiple of 640x400 in device pixels that fits above
-  // the bar, centred on black.
-  function layout() {
-    const dpr = window.devicePixelRatio || 1;
-    const s = Math.max(1, Math.floor(Math.min(stage.clientWidth * dpr / W, stage.clientHeight * dpr / H)));
-    canvas.style.width = (W * s / dpr) + "px";
-    canvas.style.height = (H * s / dpr) + "px";
-    canvas.dataset.scale = s;
-    canvas.style.visibility = "visible";
-    placeCaret();
-  }
-
-  // The input method's window goes by the text cursor.
+  // The input method's window goes by the text cursor (the canvas's size
+  // and place are web/stage.js's).
   function placeCaret() {
     const r = canvas.getBoundingClientRect();
     ime.style.left = (r.left + (caretCell.col - 1) * CELL_W * r.width / W) + "px";
     ime.style.top = (r.top + (caretCell.row - 1) * CELL_H * r.height / H) + "px";
+  }
+
+  function download(blob, name) {
+    const a = document.createElement("a");
+    a.href = URL.createObjectURL(blob);
+    a.download = name;
+    a.click();
+    URL.revokeObjectURL(a.href);
   }
 
   function stamp() {
@@ -153,11 +156,7 @@ Module.host = (function () {
     c.getContext("2d").putImageData(picture(), 0, 0);
     const name = "himando-" + stamp() + ".png";
     c.toBlob(blob => {
-      const a = document.createElement("a");
-      a.href = URL.createObjectURL(blob);
-      a.download = name;
-      a.click();
-      URL.revokeObjectURL(a.href);
+      download(blob, name);
       stats.screenshots.push(name);
     }, "image/png");
   }
@@ -325,8 +324,15 @@ Module.host = (function () {
     if (actx && actx.state === "suspended" && !resting) actx.resume();
     if (!gestured) {
       gestured = true;
-      if (running) status.textContent = "";
+      if (running && status.textContent === GESTURE_NOTE) status.textContent = "";
     }
+  }
+
+  // Whether what the speaker plays is heard: not muted, and the audio
+  // running or resuming from its rest (not before the first gesture, nor
+  // while the browser holds it suspended).
+  function canSound() {
+    return !muted && audioUsable() && !stale;
   }
 
   // One change of the speaker at machine time ms.
@@ -439,13 +445,52 @@ Module.host = (function () {
     p.resolve(1);
   }
 
-  function onKeyDown(e) {
+  // A key pressed, on the keyboard or on the page (web/touch.js). A key
+  // often sounds (the error beep): the audio wakes now, not at its tone, and
+  // stays awake while keys come.
+  function keyActivity(timeStamp) {
     gesture();
-    keyAt = lastKeyAt = e.timeStamp;
-    // A key often sounds (the error beep): the audio wakes now, not at its
-    // tone, and stays awake while keys come.
+    keyAt = lastKeyAt = timeStamp;
     if (actx && resting) wakeAudio();
     else if (restTimer) armRest();
+  }
+
+  // A key to the program as a keydown gives it; returns whether the browser
+  // must not act on it.
+  function typeKey(code, key, mods) {
+    if (!running) return false;
+    stringToUTF8(code, buf.code, buf.codeSize);
+    stringToUTF8(key, buf.text, buf.textSize);
+    const kept = _himando_key(mods) !== 0;
+    wake();
+    return kept;
+  }
+
+  // Text to the program, as an input method commits it.
+  function typeText(text) {
+    if (!running || !text) return;
+    stringToUTF8(text, buf.text, buf.textSize);
+    _himando_text();
+    wake();
+  }
+
+  // Every key goes to the program while the screen has the focus (or
+  // nothing has); while a control has it, the keys that work the control
+  // are the control's.
+  const CONTROL_KEYS = new Set(["Tab", "Enter", " ", "ArrowUp", "ArrowDown", "ArrowLeft", "ArrowRight",
+                                "PageUp", "PageDown", "Home", "End"]);
+  function programTakes(key) {
+    const a = document.activeElement;
+    return !a || a === ime || a === document.body || !CONTROL_KEYS.has(key);
+  }
+
+  // The page's controls, reached from the screen by Shift+Tab.
+  function toControls() {
+    document.getElementById("mute").focus();
+  }
+
+  function onKeyDown(e) {
+    keyActivity(e.timeStamp);
     if (e.isComposing || e.keyCode === 229) return;    // the input method's
     const plain = !e.ctrlKey && !e.altKey && !e.metaKey;
     if (plain && (e.code === "F12" || e.code === "PrintScreen")) {
@@ -453,20 +498,19 @@ Module.host = (function () {
       if (!e.repeat) screenshot();
       return;
     }
-    if (!running) return;
-    stringToUTF8(e.code, buf.code, buf.codeSize);
-    stringToUTF8(e.key, buf.text, buf.textSize);
+    if (!programTakes(e.key)) return;
+    if (plain && e.shiftKey && e.key === "Tab") {
+      e.preventDefault();
+      toControls();
+      return;
+    }
     const mods = (e.shiftKey ? 1 : 0) | (e.ctrlKey ? 2 : 0) | (e.altKey ? 4 : 0) | (e.metaKey ? 8 : 0);
-    if (_himando_key(mods)) e.preventDefault();
-    wake();
+    if (typeKey(e.code, e.key, mods)) e.preventDefault();
   }
 
   function onCompositionEnd(e) {
     ime.value = "";
-    if (!running || !e.data) return;
-    stringToUTF8(e.data, buf.text, buf.textSize);
-    _himando_text();
-    wake();
+    typeText(e.data);
   }
 
   // A page that cannot run says so on its line (no WebAssembly, opened as a
@@ -484,12 +528,18 @@ Module.host = (function () {
   // Hidden, the page blinks no cursor; shown again, it blinks on.
   document.addEventListener("visibilitychange", blink);
   document.addEventListener("keydown", onKeyDown);
-  document.addEventListener("pointerdown", () => { gesture(); setTimeout(() => ime.focus(), 0); });
+  // A click or a tap on the screen gives it the keys (on a phone, its
+  // keyboard); one on a button leaves the focus where it was.
+  document.addEventListener("pointerdown", e => {
+    gesture();
+    if (stage.contains(e.target)) setTimeout(() => ime.focus(), 0);
+  });
+  document.addEventListener("mousedown", e => {
+    if (e.target.closest("button, summary")) e.preventDefault();
+  });
   ime.addEventListener("compositionend", onCompositionEnd);
   ime.addEventListener("input", e => { if (!e.isComposing) ime.value = ""; });
-  muteButton.addEventListener("click", () => { setMuted(!muted); ime.focus(); });
-  window.addEventListener("resize", layout);
-  layout();
+  muteButton.addEventListener("click", () => setMuted(!muted));
   ime.focus();
 
   // --- called by the program (src/host/web/page.cpp) ---------------------
@@ -503,6 +553,9 @@ Module.host = (function () {
     },
     paint,
     cursor: setCursor,
+    onChange(f) {
+      changed = f;
+    },
     caret(col, row) {
       caretCell = { col, row };
       placeCaret();
@@ -517,6 +570,9 @@ Module.host = (function () {
       });
     },
     tone,
+    note(text) {
+      status.textContent = text;
+    },
     finish(status_) {
       running = false;
       blink();                // put out, for good
@@ -525,6 +581,13 @@ Module.host = (function () {
       stats.exitStatus = status_;
       status.textContent = "The program has ended; reload the page to run it again.";
     },
+    canSound,
+    keyActivity,
+    typeKey,
+    typeText,
+    placeCaret,
+    download,
+    stamp,
     stats,
     renderSchedule,
     audioState() { return actx ? actx.state : null; },

@@ -4,11 +4,13 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <span>
 #include <string_view>
 #include <vector>
 
 #include "app/option_table.h"
+#include "host/core/printable.h"
 
 namespace app {
 
@@ -75,20 +77,31 @@ std::string value_needed(const Option* o) {
     return name + " " + filled(*o, o->takes);
 }
 
-// The option a word names, "--name" or "--name=value", if it names one
-// exactly or by an unambiguous prefix, as getopt_long reads it.
-const Option* named(std::string_view word) {
-    if (word.substr(0, 2) != "--") return nullptr;
+// The options a word can name, "--name" or "--name=value", as getopt_long
+// reads it: the one it names exactly, else every one its prefix begins
+// (an option and its alias counting once), in the table's order.
+std::vector<const Option*> named(std::string_view word) {
+    if (word.substr(0, 2) != "--") return {};
     word.remove_prefix(2);
     word = word.substr(0, word.find('='));
-    const option* found = nullptr;
+    std::vector<const Option*> found;
     for (const option& o : long_options()) {
         if (!o.name || std::string_view(o.name).substr(0, word.size()) != word) continue;
-        if (word == o.name) return row_of(o.val);
-        if (found && found->val != o.val) return nullptr;
-        found = &o;
+        const Option* row = row_of(o.val);
+        if (word == o.name) return {row};
+        if (std::find(found.begin(), found.end(), row) == found.end()) found.push_back(row);
     }
-    return found ? row_of(found->val) : nullptr;
+    return found;
+}
+
+// "--a or --b", "--a, --b or --c".
+std::string listed(const std::vector<const Option*>& rows) {
+    std::string out;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (i > 0) out += i + 1 == rows.size() ? " or " : ", ";
+        out += "--" + std::string(rows[i]->name);
+    }
+    return out;
 }
 
 // Reads the option's value into given; false when it is not one the
@@ -105,6 +118,12 @@ bool read_value(const Option& o, std::string_view v, Given& given) {
             return false;
         }
         return given.number >= o.min && given.number <= o.max && (o.zero || given.number != 0);
+    case ValueKind::decimal: {
+        const char* last = v.data() + v.size();
+        auto [ptr, ec] = std::from_chars(v.data(), last, given.decimal, std::chars_format::fixed);
+        if (v.empty() || ec != std::errc{} || ptr != last || !std::isfinite(given.decimal)) return false;
+        return (o.zero ? given.decimal >= o.min : given.decimal > o.min) && given.decimal <= o.max;
+    }
     case ValueKind::word:
         for (const Choice& c : o.choices)
             if (c.word == v) {
@@ -173,8 +192,14 @@ ParseResult parse_options(int argc, char** argv) {
         return r;
     };
     bool host_chosen = false;
+    bool replay_given = false;
     auto choose = [&](HostKind kind) {
-        if (host_chosen && o.host != kind) return false;
+        replay_given = replay_given || kind == HostKind::replay;
+        if (host_chosen && o.host != kind) {
+            // --replay with --window or --tty: the script played live there.
+            if (o.host == HostKind::replay) o.host = kind;
+            return o.host == kind || kind == HostKind::replay;
+        }
         host_chosen = true;
         o.host = kind;
         return true;
@@ -190,14 +215,18 @@ ParseResult parse_options(int argc, char** argv) {
         const int id = getopt_long(argc, argv, short_options().c_str(), long_options().data(), nullptr);
         if (id == -1) break;
         const std::string_view v = optarg ? optarg : "";
-        if (id == 1) return fail("unexpected argument '" + std::string(v) + "'");
+        if (id == 1) return fail("unexpected argument '" + host::printable(v) + "'");
         if (id == ':') return fail(value_needed(row_of(optopt)));
         if (id == '?') {
             // A long option is the word before optind; a short one is optopt.
             const std::string_view word = optind > 0 && optind <= argc ? argv[optind - 1] : "";
-            if (word.substr(0, 2) != "--") return fail("unknown option '-" + std::string(1, char(optopt)) + "'");
-            if (const Option* known = named(word)) return fail(value_needed(known));
-            return fail("unknown option '" + std::string(word.substr(0, word.find('='))) + "'");
+            if (word.substr(0, 2) != "--")
+                return fail("unknown option '-" + host::printable(std::string(1, char(optopt))) + "'");
+            const std::string shown = host::printable(word.substr(0, word.find('=')));
+            const std::vector<const Option*> known = named(word);
+            if (known.size() == 1) return fail(value_needed(known.front()));
+            if (known.size() > 1) return fail("option '" + shown + "' is ambiguous: " + listed(known));
+            return fail("unknown option '" + shown + "'");
         }
         const Option* row = row_of(id);
         if (!row) return fail("bad option");
@@ -217,10 +246,18 @@ ParseResult parse_options(int argc, char** argv) {
         given[static_cast<std::size_t>(row - table.data())] = true;
     }
     // Anything after "--" is no option either.
-    if (optind < argc) return fail("unexpected argument '" + std::string(argv[optind]) + "'");
-    for (std::size_t i = 0; i < table.size(); ++i)
-        if (given[i] && table[i].replay_only && o.host != HostKind::replay)
-            return fail("--" + std::string(table[i].name) + " goes with --replay");
+    if (optind < argc) return fail("unexpected argument '" + host::printable(argv[optind]) + "'");
+    o.live = replay_given && o.host != HostKind::replay;
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        if (!given[i]) continue;
+        const std::string name = "--" + std::string(table[i].name);
+        if (table[i].replay_only && o.host != HostKind::replay)
+            return fail(name + (o.live ? " goes with --replay alone (headless), not with --window or --tty"
+                                       : " goes with --replay"));
+        if (table[i].timed_only && !o.live && !(o.host == HostKind::replay && o.gif))
+            return fail(name + " goes with --replay SCRIPT and --window, --tty or --gif");
+        if (table[i].typed_only && replay_given) return fail(name + " cannot be combined with --replay");
+    }
     return r;
 }
 

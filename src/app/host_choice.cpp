@@ -1,9 +1,8 @@
 #include "host_choice.h"
 
-#include <unistd.h>
-
 #include "host/core/exit_status.h"
 #include "host/core/report.h"
+#include "host/core/terminal_streams.h"
 #include "host/replay/replay_host.h"
 #include "host/terminal/terminal_host.h"
 #include "host/window/window_host.h"
@@ -17,17 +16,17 @@ int run_in_host(const host::Options& options) {
     case host::HostKind::terminal: return host::terminal::run_terminal(options);
     case host::HostKind::automatic: break;
     }
-    const host::window::ProbeResult probe = host::window::probe_display();
+    // Whether the terminal can be the host when no display is, known before
+    // asking the display so that a display slow to answer is told what
+    // comes after it.
+    const std::string no_terminal = host::not_a_terminal();
+    const host::window::ProbeResult probe =
+        host::window::probe_display(no_terminal.empty() ? ", then running in the terminal" : "");
     if (probe.display == host::window::DisplayAnswer::usable) return host::window::run_probed_window(options);
     if (probe.display == host::window::DisplayAnswer::interrupted) return host::exit_status::of_signal(probe.signal);
-    const bool terminal = isatty(STDIN_FILENO) && isatty(STDOUT_FILENO);
-    if (probe.display == host::window::DisplayAnswer::silent) {
-        host::report(probe.why + (terminal ? "; running in the terminal"
-                                           : ", and there is no terminal here; to run headless use --replay SCRIPT"));
-        if (!terminal) return host::exit_status::usage;
-    }
-    if (terminal) return host::terminal::run_terminal(options);
-    host::report("no display and no terminal here; to run headless use --replay SCRIPT (see --help)");
+    if (no_terminal.empty()) return host::terminal::run_terminal(options);
+    const std::string no_display = probe.display == host::window::DisplayAnswer::silent ? probe.why : "no display";
+    host::report(no_display + ", and " + no_terminal + "; to run headless use --replay SCRIPT (see --help)");
     return host::exit_status::usage;
 }
 

@@ -13,10 +13,11 @@
 namespace app {
 
 enum class ValueKind {
-    none,    // a switch: --mute
-    text,    // any word: --replay SCRIPT
-    number,  // a whole number, in a range or one of the choices: --scale N
-    word,    // one of the choices' words: --aspect 4:3|16:10
+    none,     // a switch: --mute
+    text,     // any word: --replay SCRIPT
+    number,   // a whole number, in a range or one of the choices: --scale N
+    word,     // one of the choices' words: --aspect 4:3|16:10
+    decimal,  // a number with or without decimals, above min (or from it, with zero), up to max: --speed X
 };
 
 // A value an option takes, and what it stands for.
@@ -30,6 +31,7 @@ struct Choice {
 struct Given {
     std::string_view text;
     int number = 0;  // a number, or the value of the choice given
+    double decimal = 0;
 };
 
 enum class Group { hosts, machine, screen, faults, about };
@@ -53,6 +55,8 @@ struct Option {
     char short_name = 0;                              // -h
     host::HostKind host = host::HostKind::automatic;  // the host it chooses, if any
     bool replay_only = false;                         // only with --replay
+    bool timed_only = false;  // only where a script plays in time: --replay with --window, --tty or --gif
+    bool typed_only = false;  // only where a person types: not with --replay
     Action action = Action::run;
     std::string_view manual = {};  // the manual page's description, where --help's would not do
     void (*set)(host::Options&, const Given&) = nullptr;

@@ -4,6 +4,11 @@
 
 namespace machine {
 
+SpeakerSubscription::SpeakerSubscription(Speaker* speaker, SpeakerListener* listener)
+    : speaker_(speaker), listener_(listener) {
+    speaker_->subscriptions_.push_back(this);
+}
+
 SpeakerSubscription::SpeakerSubscription(SpeakerSubscription&& other) noexcept
     : speaker_(other.speaker_), listener_(other.listener_) {
     if (speaker_) std::replace(speaker_->subscriptions_.begin(), speaker_->subscriptions_.end(), &other, this);
@@ -41,10 +46,6 @@ void Speaker::set(std::uint64_t now_ms, int hz) {
     for (std::size_t i = 0; i < subscriptions_.size(); ++i) subscriptions_[i]->listener_->tone_changed(change);
 }
 
-SpeakerSubscription Speaker::subscribe(SpeakerListener& listener) {
-    SpeakerSubscription s(this, &listener);
-    subscriptions_.push_back(&s);
-    return s;  // moved out: the move puts the new place in the list
-}
+SpeakerSubscription Speaker::subscribe(SpeakerListener& listener) { return {this, &listener}; }
 
 }  // namespace machine

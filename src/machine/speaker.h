@@ -39,7 +39,9 @@ public:
 
 private:
     friend class Speaker;
-    SpeakerSubscription(Speaker* speaker, SpeakerListener* listener) : speaker_(speaker), listener_(listener) {}
+    // Takes its place in the speaker's list: made where it is returned to
+    // (a prvalue), so the place it takes is its own.
+    SpeakerSubscription(Speaker* speaker, SpeakerListener* listener);
 
     Speaker* speaker_ = nullptr;
     SpeakerListener* listener_ = nullptr;

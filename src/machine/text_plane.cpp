@@ -177,10 +177,9 @@ void TextPlane::scroll_up(const Rect& b) {
 void TextPlane::repair_row(int row) {
     for (int c = 1; c <= cols; ++c) {
         Cell& cur = cell(c, row);
-        if (cur.kind == CellKind::lead && (c == cols || cell(c + 1, row).kind != CellKind::trail)) {
-            cur.byte = ' ';
-            cur.kind = CellKind::single;
-        } else if (cur.kind == CellKind::trail && (c == 1 || cell(c - 1, row).kind != CellKind::lead)) {
+        const bool lone_lead = cur.kind == CellKind::lead && (c == cols || cell(c + 1, row).kind != CellKind::trail);
+        const bool lone_trail = cur.kind == CellKind::trail && (c == 1 || cell(c - 1, row).kind != CellKind::lead);
+        if (lone_lead || lone_trail) {
             cur.byte = ' ';
             cur.kind = CellKind::single;
         } else if (cur.kind == CellKind::lead) {

@@ -102,7 +102,7 @@ void take_stars(Conversion& c, std::va_list& args) {
 char kept_length(const Conversion& c) {
     const bool integral = std::strchr("diuoxX", c.conv) != nullptr;
     const bool floating = std::strchr("feEgG", c.conv) != nullptr;
-    return (integral && c.length == 'l') || (floating && c.length == 'L') ? c.length : 0;
+    return (integral && c.length == 'l') || (floating && c.length == 'L') ? c.length : '\0';
 }
 
 // The conversion as snprintf is to see it.

@@ -9,13 +9,18 @@
 set -uo pipefail
 source "$HIMANDO_SOURCE/tests/e2e/window_lib.bash"
 
+replay 'snap menu'
+start_xvfb
+
 # The device is opened afresh for each sequence of tones, and the disk driver
 # starts its file again each time: it writes into a pipe that one reader
-# keeps open and copies out.
+# copies out, and that the test holds open for writing meanwhile (opened
+# after the X server started, which must not hold it), so that the reader
+# sees its end only when the test lets go of it, having copied everything.
 mkfifo "$work/audio.raw"
-exec 3<>"$work/audio.raw"
-cat <&3 >"$work/speaker.raw" &
+cat "$work/audio.raw" >"$work/speaker.raw" &
 reader_pid=$!
+exec 3>"$work/audio.raw"
 
 audio_threads() {
     local comm found=
@@ -25,24 +30,26 @@ audio_threads() {
     echo "$found"
 }
 
-replay 'snap menu'
-start_xvfb
 start_himando --window --scale 1
 await_frame menu
 # The jingle has ended; a moment later the device rests.
-for _ in $(seq 40); do
+for _ in $(seq 400); do
     [[ -z $(audio_threads) ]] && break
     sleep 0.05
 done
 [[ -z $(audio_threads) ]] || die "at the menu, audio threads are still there:$(audio_threads)"
 # Item 1, height 100 (rejected: the error beep), height 150, leave, item 2.
-xdotool key 1 Return 1 0 0 Return 1 5 0 Return 3 2
+xdo key 1 Return 1 0 0 Return 1 5 0 Return 3 2
 wait_himando
 [[ $status -eq 0 ]] || die "himando ended with status $status; stderr: $(cat "$work/stderr")"
 grep -q . "$work/stderr" && die "unexpected words on standard error: $(cat "$work/stderr")"
-sleep 0.3
-kill "$reader_pid"
 exec 3>&-
+for _ in $(seq 600); do
+    kill -0 "$reader_pid" 2>/dev/null || break
+    sleep 0.05
+done
+kill -0 "$reader_pid" 2>/dev/null && die "the recording's reader never saw the end of the pipe"
+wait "$reader_pid"
 
 rising= falling=
 for ((f = 1000; f < 10000; f += 400)); do rising+="$f:60,"; done
@@ -54,12 +61,10 @@ python3 "$e2e/audio_tones.py" "$work/speaker.raw" 48000 "${rising%,}" "500:50,0:
 (cd "$work" && exec env SDL_AUDIODRIVER=no-such-driver ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
     "$HIMANDO" --window --scale 1 >"$work/stdout" 2>"$work/stderr") &
 himando_pid=$!
-wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^himando$' | head -1)
-[[ -n $wid ]] || die "no window without an audio device; stderr: $(cat "$work/stderr")"
-xdotool windowfocus --sync "$wid"
+await_window || die "no window without an audio device; stderr: $(cat "$work/stderr")"
 await_frame menu
 [[ -z $(audio_threads) ]] || die "running silent, audio threads are there:$(audio_threads)"
-xdotool key 2
+xdo key 2
 wait_himando
 [[ $status -eq 0 ]] || die "without an audio device himando ended with status $status"
 [[ $(cat "$work/stderr") =~ ^himando:\ no\ audio\ device\ \(.+\)\;\ running\ silent$ ]] ||

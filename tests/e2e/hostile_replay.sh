@@ -75,6 +75,30 @@ expect "a directory in the snapshot's way" 2 '^himando: cannot write in-the-way/
 expect "a snapshot name too long" 2 '^himando: cannot write names/a{100,}.*…: File name too long$' \
     '"$HIMANDO" --replay long-name.txt --out names'
 
+# Another user of a shared --out folder plants symlinks where the temporary
+# files would be: nothing is written through them.
+mkdir -p shared
+echo precious >victim
+for f in menu.json menu.gfx.png menu.png final.json final.gfx.png final.png; do ln -s ../victim "shared/$f.part"; done
+expect "symlinks planted at the temporary files" 0 '' '"$HIMANDO" --replay keys.txt --out shared'
+[[ $(stat -c %s victim) -eq 9 ]] && grep -qx precious victim ||
+    fail "planted symlinks: the file they point to was written ($(stat -c %s victim) bytes)"
+python3 -c 'import json, sys; json.load(open(sys.argv[1]))' shared/menu.json 2>/dev/null ||
+    fail "planted symlinks: shared/menu.json is no snapshot"
+[[ -L shared/menu.json ]] && fail "planted symlinks: shared/menu.json is a symlink"
+
+# A --wav file that fills the disk (here: the file size limit) is never left
+# cut short under its name: the one from before stays, and no temporary file.
+"$HIMANDO" --replay keys.txt --wav big.wav >/dev/null
+cp big.wav big.wav.before
+expect "a --wav file over the file size limit" 2 "^himando: cannot write --wav file 'big.wav': File too large$" \
+    'trap "" XFSZ; ulimit -f 64; "$HIMANDO" --replay keys.txt --wav big.wav >/dev/null'
+cmp -s big.wav big.wav.before || fail "a --wav file over the limit: big.wav is not the one from before"
+expect "a new --wav file over the file size limit" 2 "^himando: cannot write --wav file 'new.wav': File too large$" \
+    'trap "" XFSZ; ulimit -f 64; "$HIMANDO" --replay keys.txt --wav new.wav >/dev/null'
+[[ -e new.wav ]] && fail "a new --wav file over the limit: new.wav is there, $(stat -c %s new.wav) bytes"
+ls -a | grep -q '\.part$' && fail "a --wav file over the limit: a temporary file is left: $(ls -a)"
+
 # Real full and read-only filesystems: small tmpfs mounts, where this
 # machine lets us mount.
 if [[ $(id -u) -eq 0 ]] && mkdir -p full && mount -t tmpfs -o size=160k tmpfs full 2>/dev/null; then
@@ -90,6 +114,10 @@ if [[ $(id -u) -eq 0 ]] && mkdir -p full && mount -t tmpfs -o size=160k tmpfs fu
         python3 -c 'import json, sys; json.load(open(sys.argv[1]))' "$f" 2>/dev/null || fail "a full disk: $f is cut short"
     done
     ls full/snaps | grep -q '\.part$' && fail "a full disk: a temporary file is left: $(ls full/snaps)"
+    expect "a --wav file on a full disk" 2 "^himando: cannot write --wav file 'full/x.wav': No space left on device$" \
+        '"$HIMANDO" --replay keys.txt --wav full/x.wav >/dev/null'
+    [[ -e full/x.wav ]] && fail "a --wav file on a full disk: full/x.wav is there, $(stat -c %s full/x.wav) bytes"
+    ls full | grep -q '\.part$' && fail "a --wav file on a full disk: a temporary file is left: $(ls full)"
 
     mkdir -p ro
     if mount -t tmpfs -o ro,size=64k tmpfs ro 2>/dev/null; then

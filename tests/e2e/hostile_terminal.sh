@@ -36,7 +36,9 @@ wait_for '^wrapped=0$' "the end of the wrapped run"
 # (the audio device's complaint included) and without a leak.
 terminal_case() {
     local term=$1 pattern=$2
-    run_line "clear; TERM=$term SDL_AUDIODRIVER=none $HIMANDO --tty 2>$tt_dir/err.$term; echo status.$term=\$?"
+    local set="TERM=$term"
+    [[ $term == unset ]] && set="-u TERM"
+    run_line "clear; env $set SDL_AUDIODRIVER=none $HIMANDO --tty 2>$tt_dir/err.$term; echo status.$term=\$?"
     wait_for "^status\\.$term=[0-9]+\$" "the end with TERM=$term"
     local status
     status=$(screen | sed -n "s/^status\\.$term=\\([0-9]*\\)\$/\\1/p")
@@ -44,6 +46,9 @@ terminal_case() {
     [[ $(wc -l <"$tt_dir/err.$term") == 1 ]] || fail "TERM=$term: not one line: $(cat "$tt_dir/err.$term")"
     grep -Eq "$pattern" "$tt_dir/err.$term" || fail "TERM=$term: '$pattern' not in $(cat "$tt_dir/err.$term")"
 }
-terminal_case dumb '^himando: this terminal \(TERM=dumb\) cannot place the cursor$'
-terminal_case nosuchterm '^himando: cannot use this terminal \(TERM=nosuchterm\)$'
+# Each names the fix.
+fix="set TERM to the terminal's type, such as TERM=xterm-256color"
+terminal_case dumb "^himando: TERM=dumb is a terminal that cannot place the cursor: $fix\$"
+terminal_case nosuchterm "^himando: the terminal type TERM=nosuchterm is unknown here: $fix\$"
+terminal_case unset "^himando: TERM is not set: $fix\$"
 echo ok

@@ -24,6 +24,10 @@ while IFS= read -r phrase; do
     grep -qF -- "$phrase" <<<"$text" || fail "the manual page does not say: $phrase"
 done <<'PHRASES'
 80×25
+80×24
+--no-gloss
+--gloss
+TERM=xterm-256color
 C.UTF-8
 25 ms
 fg
@@ -38,6 +42,10 @@ share/doc/himando/replay.md
 --colors 16|8, --colours 16|8
 --replay script
 --renderer mode
+--record file
+--speed x
+--gif file
+RECORDING AND LIVE PLAYBACK
 -h, --help
 --no-graphics
 48000 samples a second

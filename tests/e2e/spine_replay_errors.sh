@@ -5,6 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 exec python3 - <<'PY'
+import json
 import os
 import re
 from spine_lib import *
@@ -23,6 +24,15 @@ equal(out, "", "bad script: nothing on standard output")
 check(not os.path.exists(path("never")), "bad script: nothing written")
 status, out, err = run(["--replay", "-"], stdin="1 2\nsnap t @x\n")
 equal((status, err), (2, "himando: -:2:8: snap time '@x' is not @MILLISECONDS\n"), "standard input: the source is -")
+
+# A key's name in small letters: a warning line, and the letters typed.
+with open(path("small.txt"), "w") as f:
+    f.write("1 RET ret\n")
+status, out, err = run(["--replay", path("small.txt"), "--out", path("small")])
+equal((status, err), (0, "himando: " + path("small.txt") + ":1:7: 'ret' types r, e and t; did you mean RET?\n"),
+      "small key name: a warning")
+with open(path("small/final.json")) as f:
+    check("ret" in json.load(f)["text"][3], "small key name: its letters are typed into the field")
 
 def one_line_error(args, what, stdin=None):
     status, out, err = run(args, stdin)

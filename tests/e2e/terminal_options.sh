@@ -54,12 +54,23 @@ loud = sum(1 for s in samples if abs(s) > 1000)
 sys.exit(0 if loud > 48000 else 1)
 EOF2
 
-# no terminal, or one that cannot place the cursor: one line, exit status 2
+# no terminal, or one that cannot place the cursor: one line, exit status 2,
+# saying what standard input or output is instead
 run_line "clear; $HIMANDO --tty </dev/null; echo status=\$?"
 wait_for '^status=2$'
-wait_for '^himando: --tty needs a terminal on standard input and output$'
-# the message first: until the clear, the pane still shows the last status=2
-run_line "clear; TERM=dumb $HIMANDO --tty; echo status=\$?"
-wait_for '^himando: this terminal \(TERM=dumb\) cannot place the cursor$'
-wait_for '^status=2$'
+wait_for '^himando: --tty: standard input is /dev/null, not a terminal$'
+# (each run's status under its own name: until the clear, the pane still
+# shows the last one)
+run_line "clear; $HIMANDO --tty | cat; echo status.pipe=\${PIPESTATUS[0]}"
+wait_for '^status\.pipe=2$'
+wait_for '^himando: --tty: standard output is a pipe, not a terminal$'
+# without --tty (and no display here), as "./run | tee log" would
+run_line "clear; $HIMANDO --mute 2>$tt_dir/err | tee $tt_dir/log; echo status.tee=\${PIPESTATUS[0]}"
+wait_for '^status\.tee=2$'
+[[ $(cat "$tt_dir/err") == "himando: no display, and standard output is a pipe, not a terminal; to run headless use --replay SCRIPT (see --help)" ]] ||
+    fail "piped without a display: $(cat "$tt_dir/err")"
+run_line "clear; TERM=dumb $HIMANDO --tty 2>$tt_dir/err; echo status.dumb=\$?"
+wait_for '^status\.dumb=2$'
+[[ $(cat "$tt_dir/err") == "himando: TERM=dumb is a terminal that cannot place the cursor: set TERM to the terminal's type, such as TERM=xterm-256color" ]] ||
+    fail "TERM=dumb: $(cat "$tt_dir/err")"
 echo ok

@@ -4,6 +4,16 @@
 # a key only what changed, never the whole screen again.
 source "$(dirname "$0")/terminal_lib.bash"
 
+# Each count of bytes starts once the pane shows the machine's screen (the
+# replay's) whole: on a busy machine the last of a screen may still be on
+# its way when its first text shows.
+replay 'snap menu
+DOWN
+snap down
+UP RET RET
+snap field
+1
+snap digit'
 tt_start
 out=$tt_dir/output
 tt pipe-pane -t t -o "cat >>'$out'"
@@ -43,11 +53,12 @@ for ((i = 0; i < 300; i++)); do
     sleep 0.05
 done
 grep -qaF $'\e[2 q' "$out" || fail "no block cursor (ESC [ 2 SP q)"
+shows_machine menu
 mark menu
 m=$mark_end
 
 keys Down
-wait_format '#{cursor_x},#{cursor_y}' "29,5"
+shows_machine down
 sleep 0.2  # nothing more is due; this only lets a stray redraw show up
 small_update "moving the menu's cursor" "$m" 16
 
@@ -55,11 +66,11 @@ keys Up Enter
 wait_for '身長'
 wait_format '#{cursor_x},#{cursor_y}' "3,3"
 keys Enter
-wait_for '身長の入力'
+shows_machine field
 mark field
 m=$mark_end
 keys 1
-wait_for '⢸1'
+shows_machine digit
 sleep 0.2
 small_update "one digit typed into the field" "$m" 80
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The terminal host's pane against the machine's own screen.
 
-    terminal_screen.py compare SNAP.json PANE.txt [--no-graphics] [--colors=8] [--cursor=X,Y,ON]
+    terminal_screen.py compare SNAP.json PANE.txt [--no-graphics] [--colors=8] [--cursor=X,Y,ON] [--rows=24]
 
 SNAP.json is a replay snapshot (its SNAP.gfx.png beside it), PANE.txt a
 `tmux capture-pane -p -e` of the pane. Every one of the 80 x 25 cells must
@@ -13,6 +13,9 @@ holding any colour, in the colour most frequent among the lit pixels, a
 marker's (red, yellow, green) before the others.
 With --cursor (tmux's #{cursor_x},#{cursor_y},#{cursor_flag}) the pane's
 cursor must be shown where the machine shows it, or be hidden with it.
+With --rows=24 the pane has rows 1 to 24 only, and row 25's graphics are
+folded into row 24: where a dot column of row 25 has any dot, the lowest dot
+of that column in row 24 is lit.
 Exit status 0 when all match, else 1 with the differences listed.
 
     terminal_screen.py column PANE.txt ROW TEXT
@@ -110,13 +113,26 @@ def braille(pixels, col, row, colours=16):
     return dots, colour
 
 
+def braille_folded(pixels, col, colours=16):
+    """Row 24's cell with row 25's dots folded into its lowest ones."""
+    dots, colour = braille(pixels, col, 24, colours)
+    below, below_colour = braille(pixels, col, 25, colours)
+    if below and not dots:
+        colour = below_colour
+    if below & 0x47:  # the left dot column
+        dots |= 0x40
+    if below & 0xB8:  # the right one
+        dots |= 0x80
+    return dots, colour
+
+
 def graphics_ansi(colour, colours):
     if colours != 8 and colour == 8:
         return 7
     return PC98_TO_ANSI[colour & 7]
 
 
-def expected_cells(snap, pixels, graphics, colours):
+def expected_cells(snap, pixels, graphics, colours, fold=False):
     """Rows of {col: (char, fg, bg, is_braille)} the pane should show."""
     out = []
     for r in range(ROWS):
@@ -140,7 +156,10 @@ def expected_cells(snap, pixels, graphics, colours):
                 ch = " "
             cells[c + 1] = (ch, fg, bg, False)
             if ch == " " and not reverse and graphics:
-                dots, gc = braille(pixels, c + 1, r + 1, colours)
+                if fold and r + 1 == 24:
+                    dots, gc = braille_folded(pixels, c + 1, colours)
+                else:
+                    dots, gc = braille(pixels, c + 1, r + 1, colours)
                 if dots:
                     cells[c + 1] = (chr(0x2800 + dots), graphics_ansi(gc, colours), 0, True)
             c += 1
@@ -148,14 +167,14 @@ def expected_cells(snap, pixels, graphics, colours):
     return out
 
 
-def compare(snap_path, pane_path, show_graphics, colours, cursor):
+def compare(snap_path, pane_path, show_graphics, colours, cursor, rows=ROWS):
     snap = json.load(open(snap_path))
     graphics = show_graphics and snap["graphics"]["open"]
     pixels = read_indexed_png(snap_path[:-len(".json")] + ".gfx.png") if graphics else None
-    want = expected_cells(snap, pixels, graphics, colours)
+    want = expected_cells(snap, pixels, graphics, colours, fold=rows < ROWS)
     have = parse_pane(open(pane_path, encoding="utf-8").read())
     problems = []
-    for r in range(ROWS):
+    for r in range(rows):
         for c in range(1, COLS + 1):
             ch, fg, bg, _ = want[r][c]
             if ch == "":  # the second column of a wide character
@@ -199,7 +218,8 @@ def main(argv):
     if len(argv) >= 3 and argv[0] == "compare":
         opts = argv[3:]
         cursor = next((o.split("=", 1)[1] for o in opts if o.startswith("--cursor=")), None)
-        return compare(argv[1], argv[2], "--no-graphics" not in opts, 8 if "--colors=8" in opts else 16, cursor)
+        rows = int(next((o.split("=", 1)[1] for o in opts if o.startswith("--rows=")), ROWS))
+        return compare(argv[1], argv[2], "--no-graphics" not in opts, 8 if "--colors=8" in opts else 16, cursor, rows)
     if len(argv) == 4 and argv[0] == "column":
         print(pane_column(argv[1], int(argv[2]), argv[3]))
         return 0

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""window_close.py WID: asks window WID to close, as a window manager's close
-button does (a WM_DELETE_WINDOW message), through libX11."""
+"""window_close.py WID [destroy]: asks window WID to close, as a window
+manager's close button does (a WM_DELETE_WINDOW message), through libX11;
+with destroy, destroys it instead, as another program may (XDestroyWindow)."""
 import ctypes
 import ctypes.util
 import sys
@@ -32,11 +33,19 @@ def main(argv):
     x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.POINTER(XEvent)]
     x11.XFlush.argtypes = [ctypes.c_void_p]
     x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
-    display = x11.XOpenDisplay(None)
+    x11.XDestroyWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+    x11.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+    # Xvfb turns a connection away now and then while others come and go.
+    display = next((d for d in (x11.XOpenDisplay(None) for _ in range(3)) if d), None)
     if not display:
         print("cannot open the display", file=sys.stderr)
         return 1
     window = int(argv[1], 0)
+    if argv[2:] == ["destroy"]:
+        x11.XDestroyWindow(display, window)
+        x11.XSync(display, 0)
+        x11.XCloseDisplay(display)
+        return 0
     e = XEvent()
     e.xclient.type = 33  # ClientMessage
     e.xclient.window = window

@@ -22,10 +22,10 @@ if [[ -z ${HIMANDO_RENDERER:-} ]]; then
     [[ -z $gl ]] || die "the default renderer loaded GL: $gl"
     echo "the default renderer loads no GL"
 fi
-xdotool windowsize --sync "$wid" 800 500
+xdo windowsize --sync "$wid" 800 500
 await_frame menu
 flashes_before=$(grep -c flash "$work/presents.log")
-xdotool key 1 Return 9 9 Return
+xdo key 1 Return 9 9 Return
 await_frame rejected
 for _ in $(seq 100); do
     tail -1 "$work/presents.log" | grep -qv flash && (($(grep -c flash "$work/presents.log") > flashes_before)) && break
@@ -40,12 +40,12 @@ echo "muted beep: $flashes flashed frames, then black again"
 unset HIMANDO_PRESENT_LOG
 
 # F12: the file, the stderr line, the title, and the title back.
-xdotool key F12
+xdo key F12
 await_screenshot 100
 [[ -n $shot ]] || die "F12 saved no screenshot; stderr: $(cat "$work/stderr")"
 grep -q "screenshot saved as $shot" "$work/stderr" || die "no line on stderr for $shot"
 for _ in $(seq 40); do
-    title=$(xdotool getwindowname "$wid")
+    title=$(xdo getwindowname "$wid")
     [[ $title == himando ]] || break
     sleep 0.05
 done
@@ -53,17 +53,17 @@ done
 differ=$(compare -metric AE "$work/$shot" "$work/replay/rejected.png" null: 2>&1)
 [[ $differ == 0 ]] || die "the F12 screenshot differs from the replay's frame in $differ pixels"
 for _ in $(seq 120); do
-    [[ $(xdotool getwindowname "$wid") == himando ]] && break
+    [[ $(xdo getwindowname "$wid") == himando ]] && break
     sleep 0.05
 done
-[[ $(xdotool getwindowname "$wid") == himando ]] || die "the title stays '$(xdotool getwindowname "$wid")'"
+[[ $(xdo getwindowname "$wid") == himando ]] || die "the title stays '$(xdo getwindowname "$wid")'"
 echo "F12: $shot, and the title said so"
 kill -TERM "$himando_pid"
 wait_himando
 
 # The X screen is 1600 x 1200: scale 2 is the largest that fits.
 start_himando --window --scale 16 --mute
-size=$(xdotool getwindowgeometry "$wid" | sed -n 's/.*Geometry: //p')
+size=$(xdo getwindowgeometry "$wid" | sed -n 's/.*Geometry: //p')
 [[ $size == 1280x800 ]] || die "--scale 16 on 1600x1200 gives a window of $size, not 1280x800"
 grep -qx "himando: --scale 16 does not fit the desktop (1600x1200); using 2" "$work/stderr" ||
     die "no line on stderr for the reduced scale: $(cat "$work/stderr")"

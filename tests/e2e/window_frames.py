@@ -8,6 +8,11 @@
   window_frames.py watch WID SECONDS SHOT.png NAME=REF.png,REF.json...
       Takes screenshots until the last frame named shows; prints the names of
       the frames seen, in order (each once).
+  window_frames.py sent DIR REF.png REF.json AFTER SECONDS [PID]
+      Looks at the pictures the window sent (HIMANDO_FRAME_DIR=DIR writes
+      each as DIR/NNNNNN.png), in order, from the one after number AFTER,
+      until one shows REF; prints its number. Gives up after SECONDS, or once
+      process PID has ended and every picture it sent has been looked at.
 
 A screenshot at SCALE must show, centred and with black all around it when
 the window is larger, SCALE x SCALE blocks of one colour (whole-number
@@ -175,10 +180,35 @@ def watch(wid, seconds, shot_path, wanted):
     return 0
 
 
+def sent(folder, png, json_path, after, seconds, pid):
+    ref = Reference(png, json_path)
+    deadline = time.monotonic() + seconds
+    number, last = after, "none was sent"
+    while True:
+        ended = not alive(pid)  # before looking, so that its last pictures are looked at
+        path = os.path.join(folder, "%06d.png" % (number + 1))
+        if os.path.exists(path):
+            number += 1
+            last = compare(read_ppm(path), ref, 1)
+            if last is None:
+                print(number)
+                return 0
+            continue
+        if ended or time.monotonic() >= deadline:
+            break
+        time.sleep(0.02)
+    print("no picture the window sent after number %d showed %s: %s (the last, number %d)"
+          % (after, ref.name, last, number), file=sys.stderr)
+    return 1
+
+
 def main(argv):
     if len(argv) >= 8 and argv[1] == "await":
         pid = int(argv[8]) if len(argv) > 8 else None
         return await_frame(argv[2], argv[3], argv[4], int(argv[5]), float(argv[6]), argv[7], pid)
+    if len(argv) >= 7 and argv[1] == "sent":
+        pid = int(argv[7]) if len(argv) > 7 else None
+        return sent(argv[2], argv[3], argv[4], int(argv[5]), float(argv[6]), pid)
     if len(argv) >= 6 and argv[1] == "watch":
         return watch(argv[2], float(argv[3]), argv[4], argv[5:])
     print(__doc__, file=sys.stderr)

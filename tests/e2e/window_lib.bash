@@ -11,7 +11,7 @@ window_cleanup() {
     [[ -n $himando_pid ]] && kill "$himando_pid" 2>/dev/null
     [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null
     wait 2>/dev/null
-    rm -rf "$work"
+    [[ -n ${KEEP_WORK:-} ]] && echo "work: $work" >&2 || rm -rf "$work"
 }
 trap window_cleanup EXIT
 
@@ -36,6 +36,19 @@ start_xvfb() {
     export DISPLAY=:$(head -1 "$work/display")
 }
 
+# xdotool, tried again when the X server turned its connection away (Xvfb
+# does so now and then while connections come and go; xdotool did nothing
+# then); any other failure is the command's.
+xdo() {
+    local attempt
+    for attempt in 1 2 3; do
+        xdotool "$@" 2>"$work/xdo.err" && return 0
+        grep -q "Can't open display" "$work/xdo.err" || break
+    done
+    cat "$work/xdo.err" >&2
+    return 1
+}
+
 # Starts himando with the given arguments in the background, sound going into
 # $work/audio.raw, and waits for its window: sets himando_pid and wid. With
 # HIMANDO_RENDERER set, the window draws through that renderer (the tests run
@@ -45,13 +58,32 @@ start_xvfb() {
 # and so unnamed in it) keep allocations until exit; the unit tests check our
 # own code for leaks.
 start_himando() {
+    if [[ -n ${HIMANDO_FRAME_DIR:-} ]]; then
+        rm -rf "$HIMANDO_FRAME_DIR"
+        mkdir -p "$HIMANDO_FRAME_DIR"
+        frames_seen=0
+    fi
     (cd "$work" && exec env SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/audio.raw" \
         ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
         "$HIMANDO" "$@" ${HIMANDO_RENDERER:+--renderer "$HIMANDO_RENDERER"} >"$work/stdout" 2>"$work/stderr") &
     himando_pid=$!
-    wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^himando$' | head -1)
-    [[ -n $wid ]] || die "no window named himando appeared; stderr: $(cat "$work/stderr")"
-    xdotool windowfocus --sync "$wid" || die "cannot focus the window"
+    await_window || die "no window named himando appeared; stderr: $(cat "$work/stderr")"
+}
+
+# Waits for himando's window to show and takes the keyboard's focus to it;
+# sets wid. A search that meets a window going away (SDL makes its window
+# again for the GPU renderer) fails with an X error, and is made again. (One
+# search waits on one connection: an X server that many connections come to
+# and go from at once turns one away now and then, himando's too.)
+await_window() {
+    local deadline=$((SECONDS + 30))
+    while ((SECONDS < deadline)); do
+        wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^himando$' 2>/dev/null | head -1)
+        [[ -n $wid ]] && timeout 10 xdotool windowfocus --sync "$wid" 2>/dev/null && return 0
+        kill -0 "$himando_pid" 2>/dev/null || break
+    done
+    wid=
+    return 1
 }
 
 # Waits for himando to end; sets status.
@@ -78,6 +110,26 @@ await_frame() {
     local name=$1 scale=${2:-1} limit=${3:-15}
     python3 "$e2e/window_frames.py" await "$wid" "$work/replay/$name.png" "$work/replay/$name.json" "$scale" \
         "$limit" "$work/$name.shot.png" $himando_pid || die "the window did not show the replay's '$name' frame"
+}
+
+# The pictures the window sends, each written as a file: a screen that
+# stands too short a time to be caught on a screenshot (the farewell box
+# while its jingle plays) is looked for among them. Export before
+# start_himando.
+record_frames() {
+    export HIMANDO_FRAME_DIR=$work/frames
+}
+frames_seen=0
+
+# Waits until a picture the window sent, after the one the last call found,
+# shows the replay's frame NAME (the cursor's cell left out when the frame
+# has the cursor); gives up once himando has ended, or after SECONDS.
+await_sent() {
+    local name=$1 limit=${2:-60} found
+    found=$(python3 "$e2e/window_frames.py" sent "$HIMANDO_FRAME_DIR" "$work/replay/$name.png" \
+        "$work/replay/$name.json" "$frames_seen" "$limit" $himando_pid) ||
+        die "the window sent no picture of the replay's '$name' frame"
+    frames_seen=$found
 }
 
 # Waits for the screenshot a key saved in $work and the stderr line naming

@@ -11,7 +11,7 @@ start_xvfb
     die "the 8-colour replay failed"
 start_himando --window --scale 1 --colors 8
 await_frame menu
-xdotool key 1 Return 1 7 0 Return Down Return 6 5 Return
+xdo key 1 Return 1 7 0 Return Down Return 6 5 Return
 await_frame check8
 kill -TERM "$himando_pid"
 wait_himando
@@ -20,9 +20,9 @@ wait_himando
     [[ $? -eq 1 ]] || die "the failing replay did not end with status 1"
 start_himando --window --scale 1 --graphics-error -3
 await_frame menu
-xdotool key 1
+xdo key 1
 await_frame failed
-xdotool key space
+xdo key space
 wait_himando
 [[ $status -eq 1 ]] || die "after the graphics failure himando ended with status $status, not 1"
 echo "PASS"

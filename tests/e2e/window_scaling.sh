@@ -11,9 +11,9 @@ start_xvfb
 start_himando --window --scale 2
 await_frame menu 2
 # Scale 1 in a window of 1000 x 700, scale 2 in one of 1400 x 900.
-xdotool windowsize --sync "$wid" 1000 700
+xdo windowsize --sync "$wid" 1000 700
 await_frame menu 1
-xdotool windowsize --sync "$wid" 1400 900
+xdo windowsize --sync "$wid" 1400 900
 await_frame menu 2
 kill -TERM "$himando_pid"
 wait_himando

@@ -44,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (data[0] & 2) faults.graphics_error = -2;
     if (data[0] & 4) faults.driver_error = -4;
     machine::Machine m(config);
-    machine::ToneLog tones;
+    host::replay::ToneHistory tones;
     const machine::SpeakerSubscription logged = m.speaker.subscribe(tones);
     machine::KeyPump pump(0);
     std::size_t n = 0;
@@ -58,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const host::ProgramEnd end = host::run_program(m, pump, faults);
     const std::string json = host::replay::snapshot_json(
-        m, tones.changes(), {"fuzz", end.exited, end.exited ? std::optional<int>(end.status) : std::nullopt});
+        m, tones, {"fuzz", end.exited, end.exited ? std::optional<int>(end.status) : std::nullopt});
     if (json.empty() || json.back() != '\n') std::abort();
     render::Frame frame;
     render::compose(m, frame);

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "host/core/printable.h"
-#include "host/replay/script.h"
+#include "host/core/script.h"
 #include "host/web/web_keys.h"
 #include "machine/cp932.h"
 #include "machine/keys.h"
@@ -23,8 +23,8 @@ namespace keys = machine::keys;
 using Keys = std::vector<std::uint16_t>;
 
 std::string script_error(const std::string& text) {
-    host::replay::ScriptError error;
-    if (host::replay::parse_script(text, "s", error)) return "no error";
+    host::Failure error;
+    if (host::parse_script(text, "s", error)) return "no error";
     return error.message;
 }
 

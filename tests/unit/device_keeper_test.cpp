@@ -21,7 +21,8 @@ using std::chrono::milliseconds;
 
 class FakeOutput : public AudioOutput {
 public:
-    std::deque<bool> opens;  // what the next opens give (then: true)
+    std::deque<bool> opens;     // what the next opens give (then: true)
+    bool fails_writes = false;  // opens, then is gone at once (SDL: its first write failed)
     bool is_open = false;
     bool gone = false;
     int opened = 0;
@@ -33,7 +34,7 @@ public:
         if (!opens.empty()) opens.pop_front();
         if (!ok) throw host::Failure{"no card"};
         is_open = true;
-        gone = false;
+        gone = fails_writes;
         ++opened;
         stream = &s;
     }
@@ -58,6 +59,13 @@ struct Rig {
         std::int16_t buf[480];
         for (int ms = from; ms < to; ms += 10)
             if (out.is_open) stream.fill(buf, 480, at(ms));
+    }
+    // The watcher's looks, as speaker_audio.cpp makes them, up to ms.
+    void watch(int ms) {
+        while (const auto next = keeper.next_look(at(ms))) {
+            if (*next > at(ms)) break;
+            keeper.look(*next);
+        }
     }
     // A beep at ms: 50 ms of 500 Hz; the device plays it through.
     bool beep(int ms) {
@@ -140,6 +148,42 @@ TEST(DeviceKeeper, AnUnpluggedDeviceGoesSilentWithOneLineAndTheDefaultDeviceIsTr
         EXPECT_EQ(r.out.closed, 1);
         EXPECT_EQ(r.lines, std::vector<std::string>{gone});
     }
+}
+
+TEST(DeviceKeeper, ADeviceThatFailsEveryWriteIsToldOnceAndAgainOnlyAfterOneHasPlayed) {
+    const std::string gone = "audio device gone (unplugged); running silent until one comes back";
+    Rig r;
+    r.out.fails_writes = true;
+    r.keeper.start(r.at(0));
+    // The title jingle: 23 tones 60 ms apart, then silence; the device is
+    // opened again and again, and is gone again each time.
+    for (int i = 0; i < 23; ++i) {
+        r.keeper.tone_changed(60 * i, 1000 + 400 * i, r.at(60 * i));
+        r.play(60 * i, 60 * i + 60);
+        r.watch(60 * i + 59);
+    }
+    r.keeper.tone_changed(1380, 0, r.at(1380));
+    r.watch(3000);
+    EXPECT_GT(r.out.opened, 2) << "the default device is tried again";
+    // Beeps later on, the same device.
+    for (const int ms : {5000, 8000, 11000}) {
+        r.beep(ms);
+        r.watch(ms + 1000);
+    }
+    EXPECT_EQ(r.lines, std::vector<std::string>{gone}) << "told once";
+
+    // A device that plays a beep through and rests: it has worked, so its
+    // going is told again.
+    r.out.fails_writes = false;
+    r.beep(14000);
+    r.watch(15000);
+    ASSERT_EQ(r.keeper.state(), State::resting);
+    EXPECT_EQ(r.lines.size(), 1u);
+    r.keeper.tone_changed(16000, 700, r.at(16000));
+    r.out.gone = true;
+    r.keeper.look(r.at(16000) + DeviceKeeper::hold);
+    EXPECT_EQ(r.keeper.state(), State::lost);
+    EXPECT_EQ(r.lines, (std::vector<std::string>{gone, gone}));
 }
 
 TEST(DeviceKeeper, ADeviceUnpluggedAtRestIsToldAtTheNextTone) {

@@ -64,6 +64,75 @@ TEST(Options, DefaultsAndTheOtherHosts) {
         EXPECT_EQ(parse({"--renderer", name}).options.renderer, want) << name;
 }
 
+// A script played live in the window or the terminal, recording what is
+// typed there, and the GIF: which options go together.
+TEST(Options, LivePlaybackRecordingAndTheGif) {
+    for (const auto& [args, host] :
+         {std::pair{std::vector<std::string>{"--replay", "s.txt", "--window"}, host::HostKind::window},
+          std::pair{std::vector<std::string>{"--tty", "--replay=s.txt", "--speed", "4"}, host::HostKind::terminal}}) {
+        const auto r = parse(args);
+        ASSERT_EQ(r.action, Action::run) << r.error;
+        EXPECT_EQ(r.options.host, host);
+        EXPECT_TRUE(r.options.live);
+        EXPECT_EQ(r.options.script, "s.txt");
+    }
+    EXPECT_EQ(parse({"--tty", "--replay=s.txt", "--speed", "4"}).options.speed, 4.0);
+    EXPECT_EQ(parse({"--replay", "s.txt", "--window", "--speed=0.25"}).options.speed, 0.25);
+    EXPECT_EQ(parse({"--replay", "s.txt", "--window", "--speed=100"}).options.speed, 100.0);
+    EXPECT_FALSE(parse({"--replay", "s.txt"}).options.live);
+    EXPECT_EQ(parse({"--replay", "s.txt"}).options.speed, 1.0);
+
+    const auto gif = parse({"--replay", "s.txt", "--gif", "s.gif", "--scale", "2", "--speed", "1.5"});
+    ASSERT_EQ(gif.action, Action::run) << gif.error;
+    EXPECT_EQ(gif.options.host, host::HostKind::replay);
+    EXPECT_EQ(gif.options.gif.value_or(""), "s.gif");
+    EXPECT_EQ(gif.options.scale, 2);
+    EXPECT_EQ(gif.options.speed, 1.5);
+
+    for (const auto& args : {std::vector<std::string>{"--record", "s.txt"}, {"--tty", "--record=s.txt"}}) {
+        const auto rec = parse(args);
+        ASSERT_EQ(rec.action, Action::run) << rec.error;
+        EXPECT_EQ(rec.options.record.value_or(""), "s.txt");
+        EXPECT_FALSE(rec.options.live);
+    }
+
+    const struct {
+        std::vector<std::string> args;
+        const char* error;
+    } refused[] = {
+        {{"--replay", "s", "--tty", "--window"}, "--window cannot be combined with another host"},
+        {{"--replay", "s", "--tty", "--out", "d"},
+         "--out goes with --replay alone (headless), not with --window or --tty"},
+        {{"--window", "--replay", "s", "--gif", "s.gif"},
+         "--gif goes with --replay alone (headless), not with --window or --tty"},
+        {{"--gif", "s.gif"}, "--gif goes with --replay"},
+        {{"--replay", "s", "--speed", "2"}, "--speed goes with --replay SCRIPT and --window, --tty or --gif"},
+        {{"--tty", "--speed", "2"}, "--speed goes with --replay SCRIPT and --window, --tty or --gif"},
+        {{"--replay", "s", "--record", "r"}, "--record cannot be combined with --replay"},
+        {{"--record", "r", "--replay", "s", "--tty"}, "--record cannot be combined with --replay"},
+        {{"--record", ""}, "--record needs a FILE"},
+    };
+    for (const auto& c : refused) {
+        const auto r = parse(c.args);
+        EXPECT_EQ(r.action, Action::error) << c.error;
+        EXPECT_EQ(r.error, c.error);
+    }
+    // Speeds: above 0, up to 100, written plainly.
+    for (const char* bad : {"0", "-1", "100.5", "1e2", "inf", "nan", "0x2", "2x", "", " 2"}) {
+        const auto r = parse({"--replay", "s", "--window", "--speed", bad});
+        EXPECT_EQ(r.action, Action::error) << bad;
+        EXPECT_EQ(r.error, "--speed takes a number above 0, up to 100 (2, 0.5)") << bad;
+    }
+}
+
+TEST(Options, TheGlossIsEachHostsUnlessAsked) {
+    EXPECT_FALSE(parse({}).options.gloss.has_value());
+    EXPECT_EQ(parse({"--window", "--gloss"}).options.gloss, true);
+    EXPECT_EQ(parse({"--tty", "--no-gloss"}).options.gloss, false);
+    EXPECT_EQ(parse({"--no-gloss", "--gloss"}).options.gloss, true);  // the last one counts
+    EXPECT_EQ(parse({"--no-gl"}).options.gloss, false);
+}
+
 TEST(Options, HelpAndVersionWinOverTheRest) {
     EXPECT_EQ(parse({"--help"}).action, Action::help);
     EXPECT_EQ(parse({"-h"}).action, Action::help);
@@ -89,7 +158,9 @@ TEST(Options, UsageErrorsAreOneLine) {
         {"--graphics-error", "0"},
         {"--graphics-error", ""},
         {"--window", "--tty"},
-        {"--replay", "a", "--window"},
+        {"--replay", "a", "--window", "--tty"},
+        {"--speed", "2"},
+        {"--record", ""},
         {"--scale", "0"},
         {"--scale", "17"},
         {"--aspect", "2:1"},
@@ -119,6 +190,11 @@ TEST(Options, EachMistakeIsNamed) {
         {{"stray"}, "unexpected argument 'stray'"},
         {{"--tty", "stray"}, "unexpected argument 'stray'"},
         {{"--", "--tty"}, "unexpected argument '--tty'"},  // -- ends the options
+        // what a terminal would obey or not show is shown, not sent
+        {{"stray\x1b[2J"}, "unexpected argument 'stray\\x1b[2J'"},
+        {{"--", "\u202Eyrt--"}, "unexpected argument '\\u{202e}yrt--'"},
+        {{"--bogus\u200B=1"}, "unknown option '--bogus\\u{200b}'"},
+        {{"-\x07"}, "unknown option '-\\x07'"},
         {{"--tty=yes"}, "--tty takes no value"},
         {{"--help=x"}, "--help takes no value"},
         {{"--version=1"}, "--version takes no value"},
@@ -131,6 +207,12 @@ TEST(Options, EachMistakeIsNamed) {
         {{"--graphics-error", "32768"}, "--graphics-error takes a CODE other than 0, -32768 to 32767"},
         {{"--graphics-error", "-32769"}, "--graphics-error takes a CODE other than 0, -32768 to 32767"},
         {{"--scale=99999999999"}, "--scale takes a whole number from 1 to 16"},
+        // A prefix of more than one option names them all; an alias is its
+        // option's, so "--col" stays one option.
+        {{"--re", "x"}, "option '--re' is ambiguous: --record, --replay or --renderer"},
+        {{"--no"}, "option '--no' is ambiguous: --no-graphics or --no-gloss"},
+        {{"--g=1"}, "option '--g' is ambiguous: --gif, --gloss or --graphics-error"},
+        {{"--col=12"}, "--colors takes 16 or 8"},
     };
     for (const auto& c : cases) {
         const auto r = parse(c.args);

@@ -1,6 +1,7 @@
 // The machine clock of the real-time hosts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <deque>
 
@@ -84,6 +85,30 @@ TEST_F(RealtimePumpTest, ALateDelayDoesNotPushTheFollowingOnesBack) {
     EXPECT_EQ(host.now_, start + milliseconds(120));
 }
 
+// A sequence of tones that sounds until machine time 1000.
+struct SequenceUntil : host::RealtimePump::SoundLead {
+    Clock::duration lead_at(std::uint64_t until_ms) const override {
+        return until_ms < 1000 ? milliseconds(100) : milliseconds(0);
+    }
+};
+
+TEST_F(RealtimePumpTest, WithinASequenceADelayEndsUpToTheLeadEarlyAndASilentOneWaitsItOut) {
+    const SequenceUntil sequence;
+    host.follow_sound(&sequence);
+    for (int tone = 1; tone <= 15; ++tone) {
+        host.wait_for_time(m, 60);
+        EXPECT_EQ(m.now_ms(), 60u * tone);
+        // Never further ahead of real time than the lead.
+        EXPECT_LE(m.now_ms(), host.ms_at(host.now_) + 100) << "tone " << tone;
+        EXPECT_EQ(host.deadlines.back(), start + milliseconds(60 * tone - 100));
+    }
+    EXPECT_EQ(host.now_, start + milliseconds(800));
+    // The delay that ends at 1100 is after the sequence: real time catches up.
+    host.wait_for_time(m, 200);
+    EXPECT_EQ(host.now_, start + milliseconds(1100));
+    EXPECT_EQ(m.now_ms(), 1100u);
+}
+
 TEST_F(RealtimePumpTest, TheClockNeverGoesBack) {
     m.set_clock(5000);  // ahead of the real time elapsed
     host.waits = {{milliseconds(10), 0x0231}};
@@ -125,6 +150,47 @@ private:
     std::size_t next_ = 0;
     const machine::Machine* machine_ = nullptr;
 };
+
+// The clock runs ahead of real time only while a sequence of tones sounds
+// and is heard, by at most the sound output's lead: the title's jingle, then
+// the error beep; never muted.
+TEST(RealtimeSessionTest, TheClockRunsAheadByTheLeadOnlyWhileAHeardSequenceSounds) {
+    namespace k = machine::keys;
+    struct Heard : host::SoundOutput {
+        bool heard = true;
+        void tone_changed(const machine::ToneChange&) override {}
+        bool can_sound() const override { return heard; }
+        std::chrono::milliseconds lead() const override { return milliseconds(100); }
+    };
+    // Notes how far ahead of real time the clock is as each delay begins.
+    class AheadWatch : public BeepCounter {
+    public:
+        using BeepCounter::BeepCounter;
+        std::vector<std::int64_t> ahead;  // machine ms - real ms
+
+    protected:
+        void pump_events(machine::Machine& m, std::optional<Clock::time_point> deadline) override {
+            BeepCounter::pump_events(m, deadline);
+            if (deadline)
+                ahead.push_back(static_cast<std::int64_t>(m.now_ms()) - static_cast<std::int64_t>(ms_at(now())));
+        }
+    };
+    for (const bool heard : {true, false}) {
+        Heard sound;
+        sound.heard = heard;
+        host::RealtimeSession session({}, Clock::now(), sound);
+        AheadWatch host(session.start(), {*k::for_char('1'), k::ret, *k::for_char('9'), *k::for_char('9'), k::ret});
+        session.run(host);
+        ASSERT_FALSE(host.ahead.empty());
+        const std::int64_t most = *std::max_element(host.ahead.begin(), host.ahead.end());
+        if (heard) {
+            EXPECT_GT(most, 60) << "heard";
+            EXPECT_LE(most, 100) << "heard";
+        } else {
+            EXPECT_LE(most, 0) << "muted";
+        }
+    }
+}
 
 // Muted, the speaker is never heard: each sound it starts after a rest is
 // shown once (the title's jingle, then the error beep of a rejected height),

@@ -6,16 +6,16 @@
 #include <string>
 #include <vector>
 
-#include "host/replay/script.h"
+#include "host/core/script.h"
 #include "machine/keys.h"
 
 namespace {
 
-using host::replay::ScriptSnap;
+using host::ScriptSnap;
 
 std::vector<std::uint16_t> keys_of(const std::string& text) {
-    host::replay::ScriptError error;
-    const auto script = host::replay::parse_script(text, "keys.txt", error);
+    host::Failure error;
+    const auto script = host::parse_script(text, "keys.txt", error);
     EXPECT_TRUE(script) << error.message;
     if (!script) return {};
     EXPECT_TRUE(script->snaps.empty());
@@ -23,8 +23,8 @@ std::vector<std::uint16_t> keys_of(const std::string& text) {
 }
 
 std::string error_of(const std::string& text) {
-    host::replay::ScriptError error;
-    const auto script = host::replay::parse_script(text, "keys.txt", error);
+    host::Failure error;
+    const auto script = host::parse_script(text, "keys.txt", error);
     EXPECT_FALSE(script) << text;
     return error.message;
 }
@@ -72,8 +72,8 @@ TEST(ReplayScript, NamedKeysAndRawValues) {
 }
 
 TEST(ReplayScript, SnapshotsCommentsAndLines) {
-    host::replay::ScriptError error;
-    const auto script = host::replay::parse_script(
+    host::Failure error;
+    const auto script = host::parse_script(
         "# the title while the jingle plays\n"
         "snap title @700   # a timed one\n"
         "snap menu DOWN    # then the menu\n"
@@ -85,8 +85,8 @@ TEST(ReplayScript, SnapshotsCommentsAndLines) {
     EXPECT_FALSE(script);
     EXPECT_EQ(error.message.rfind("keys.txt:6:3: ", 0), 0u) << error.message;
 
-    const auto ok = host::replay::parse_script(
-        "snap title @700\nsnap menu DOWN\nsnap after_down-1 RET#c\n snap late @0", "keys.txt", error);
+    const auto ok = host::parse_script("snap title @700\nsnap menu DOWN\nsnap after_down-1 RET#c\n snap late @0",
+                                       "keys.txt", error);
     ASSERT_TRUE(ok) << error.message;
     EXPECT_EQ(ok->keys, (std::vector<std::uint16_t>{machine::keys::down, machine::keys::ret}));
     const std::vector<ScriptSnap>& snaps = ok->snaps;
@@ -102,6 +102,76 @@ TEST(ReplayScript, SnapshotsCommentsAndLines) {
         EXPECT_EQ(snaps[i].at_ms, expected[i].at_ms) << i;
     }
     EXPECT_TRUE(keys_of("  # only a comment\n\n").empty());
+
+    std::string most;
+    for (std::size_t i = 0; i < host::max_snapshots; ++i) most += "snap s ";
+    const auto full = host::parse_script(most, "keys.txt", error);
+    ASSERT_TRUE(full) << error.message;
+    EXPECT_EQ(full->snaps.size(), host::max_snapshots);
+}
+
+TEST(ReplayScript, LinesEndWithLfCrLfOrALoneCr) {
+    const struct {
+        const char* ends;
+        std::string script;
+        std::string message;
+    } cases[] = {
+        {"LF", "1\n2\n  X", "keys.txt:3:3: unknown key 'X'"},
+        {"CR LF, one line end", "1\r\n2\r\n  X", "keys.txt:3:3: unknown key 'X'"},
+        {"CR alone", "1\r2\r  X", "keys.txt:3:3: unknown key 'X'"},
+        {"CR, CR LF, LF", "\r\r\n\nX", "keys.txt:4:1: unknown key 'X'"},
+        {"a lone CR ends a comment", "# note\rX", "keys.txt:2:1: unknown key 'X'"},
+        {"a lone CR ends a quoted text", "\"ab\rcd\"", "keys.txt:1:1: text \"ab has no closing quote"},
+        {"so does CR LF", "\"ab\r\ncd\"", "keys.txt:1:1: text \"ab has no closing quote"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(error_of(c.script), c.message) << c.ends;
+    EXPECT_EQ(keys_of("# a comment\rRET\r# another\r\nDOWN"),
+              (std::vector<std::uint16_t>{machine::keys::ret, machine::keys::down}));
+}
+
+// "+MS" times the key after it; the keys are those of the script without it.
+TEST(ReplayScript, PausesTimeTheNextKey) {
+    host::Failure error;
+    const auto script = host::parse_script(
+        "+1500 1 +200 RET\n"
+        "170 +0 snap typed RET\n"  // a bare token's first key; a pause before a snap times the key after it
+        "+100 +50 DOWN # pauses in a row add up\n"
+        "+4294967295 \"A\" +7",  // the longest pause; a pause with no key after it times nothing
+        "keys.txt", error);
+    ASSERT_TRUE(script) << error.message;
+    namespace k = machine::keys;
+    EXPECT_EQ(script->keys,
+              (std::vector<std::uint16_t>{0x0131, k::ret, 0x0131, 0x0737, 0x0A30, k::ret, k::down, 0x1D41}));
+    const std::vector<std::pair<std::size_t, std::uint64_t>> expected = {{0, 1500}, {1, 200},         {5, 0},
+                                                                         {6, 150},  {7, 4294967295u}, {8, 7}};
+    std::vector<std::pair<std::size_t, std::uint64_t>> pauses;
+    for (const host::ScriptPause& p : script->pauses) pauses.emplace_back(p.before_key, p.ms);
+    EXPECT_EQ(pauses, expected);
+    ASSERT_EQ(script->snaps.size(), 1u);
+    EXPECT_EQ(script->snaps[0].before_key, 5u);
+    // Without any, a script has no pauses.
+    EXPECT_TRUE(host::parse_script("1 RET", "keys.txt", error)->pauses.empty());
+}
+
+// A key's name in small letters types its letters, as bare keys do, and is
+// warned of; the script runs.
+TEST(ReplayScript, SmallKeyNamesTypeTheirLettersWithAWarning) {
+    host::Failure error;
+    const auto script = host::parse_script("RET ret 170\n esc bs tab enter up kp1 f10 qaz", "keys.txt", error);
+    ASSERT_TRUE(script) << error.message;
+    EXPECT_EQ(script->keys.size(), 1u + 3 + 3 + 3 + 2 + 3 + 5 + 2 + 3 + 3 + 3);
+    EXPECT_EQ(script->keys[1], 0x1372);  // r
+    EXPECT_EQ(script->warnings, (std::vector<std::string>{
+                                    "keys.txt:1:5: 'ret' types r, e and t; did you mean RET?",
+                                    "keys.txt:2:2: 'esc' types e, s and c; did you mean ESC?",
+                                    "keys.txt:2:6: 'bs' types b and s; did you mean BS?",
+                                    "keys.txt:2:9: 'tab' types t, a and b; did you mean TAB?",
+                                    "keys.txt:2:13: 'enter' types e, n, t, e and r; did you mean RET?",
+                                    "keys.txt:2:19: 'up' types u and p; did you mean UP?",
+                                    "keys.txt:2:22: 'kp1' types k, p and 1; did you mean KP1?",
+                                    "keys.txt:2:26: 'f10' types f, 1 and 0; did you mean F10?",
+                                }));
+    EXPECT_TRUE(host::parse_script("170 RET qaz", "keys.txt", error)->warnings.empty());
 }
 
 TEST(ReplayScript, ErrorsNameTheScriptLineAndColumn) {
@@ -110,8 +180,13 @@ TEST(ReplayScript, ErrorsNameTheScriptLineAndColumn) {
         std::string message;
     } cases[] = {
         {"X", "keys.txt:1:1: unknown key 'X'"},
-        {"1 2\n  ENTER 3", "keys.txt:2:3: unknown key 'ENTER'"},
-        {"DOWN Ret", "keys.txt:1:6: unknown key 'Ret'"},
+        // what it may have meant: a key's other name, or its name not in capitals
+        {"1 2\n  ENTER 3", "keys.txt:2:3: unknown key 'ENTER' (did you mean RET?)"},
+        {"Return", "keys.txt:1:1: unknown key 'Return' (did you mean RET?)"},
+        {"BACKSPACE", "keys.txt:1:1: unknown key 'BACKSPACE' (did you mean BS?)"},
+        {"Escape", "keys.txt:1:1: unknown key 'Escape' (did you mean ESC?)"},
+        {"DOWN Ret", "keys.txt:1:6: unknown key 'Ret' (did you mean RET?)"},
+        {"Kp1", "keys.txt:1:1: unknown key 'Kp1' (did you mean KP1?)"},
         {"ab_c", "keys.txt:1:1: unknown key 'ab_c'"},
         {"F11", "keys.txt:1:1: unknown key 'F11'"},
         {"F0", "keys.txt:1:1: unknown key 'F0'"},
@@ -120,6 +195,12 @@ TEST(ReplayScript, ErrorsNameTheScriptLineAndColumn) {
         {"0x12345", "keys.txt:1:1: unknown key '0x12345'"},
         {"0xGG00", "keys.txt:1:1: unknown key '0xGG00'"},
         {"@700", "keys.txt:1:1: unknown key '@700'"},
+        {"1 +", "keys.txt:1:3: pause '+' is not +MILLISECONDS"},
+        {"+-5", "keys.txt:1:1: pause '+-5' is not +MILLISECONDS"},
+        {"+1.5", "keys.txt:1:1: pause '+1.5' is not +MILLISECONDS"},
+        {"+150RET", "keys.txt:1:1: pause '+150RET' is not +MILLISECONDS"},
+        {"+4294967296", "keys.txt:1:1: pause '+4294967296' is not +MILLISECONDS"},
+        {"+\x1b[2J", "keys.txt:1:1: pause '+\\x1b[2J' is not +MILLISECONDS"},
         {"# fine\n\t1 snap", "keys.txt:2:4: snap needs a NAME of letters, digits, '_' and '-'"},
         {"snap a.b", "keys.txt:1:6: snap needs a NAME of letters, digits, '_' and '-'"},
         {"snap \"a\"", "keys.txt:1:6: snap needs a NAME of letters, digits, '_' and '-'"},
@@ -135,7 +216,7 @@ TEST(ReplayScript, ErrorsNameTheScriptLineAndColumn) {
         {"\xEF\xBB\xBF"
          "X",
          "keys.txt:1:1: unknown key 'X'"},
-        {"\xEF\xBB\xBF\xEF\xBB\xBF", "keys.txt:1:1: unknown key '\xEF\xBB\xBF'"},
+        {"\xEF\xBB\xBF\xEF\xBB\xBF", "keys.txt:1:1: unknown key '\\u{feff}'"},  // a second one is shown
         // the end snapshot's name is not the script's to take
         {"1 snap final", "keys.txt:1:8: snap final: the name is taken by the snapshot at the end of the run"},
         {"snap final @5", "keys.txt:1:6: snap final: the name is taken by the snapshot at the end of the run"},
@@ -149,6 +230,13 @@ TEST(ReplayScript, ErrorsNameTheScriptLineAndColumn) {
         {"\"\x1b[2J", "keys.txt:1:1: text \"\\x1b[2J has no closing quote"},
         // a huge token is cut
         {std::string(1 << 20, 'X'), "keys.txt:1:1: unknown key '" + std::string(40, 'X') + "\u2026'"},
+        // each snapshot writes the whole sound log: there is a most
+        {[] {
+             std::string many;
+             for (std::size_t i = 0; i <= host::max_snapshots; ++i) many += "snap s @5\n";
+             return many;
+         }(),
+         "keys.txt:10001:1: snap s: a script takes at most 10000 snapshots"},
     };
     for (const auto& c : cases) EXPECT_EQ(error_of(c.script), c.message) << c.script.substr(0, 80);
     EXPECT_EQ(keys_of("\xEF\xBB\xBF"

@@ -1,9 +1,14 @@
 // The speaker's samples: tone changes land on the samples of their moments.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
+#include "host/audio/speaker_audio.h"
 #include "host/audio/speaker_stream.h"
+#include "host/core/realtime_pump.h"
+#include "host/core/realtime_session.h"
+#include "machine/keys.h"
 
 namespace {
 
@@ -242,6 +247,150 @@ TEST(SpeakerStream, QuietSinceTheRequestThatEndedTheLastToneAndRestartBeginsAtSa
     const auto edges = sounding_edges(first);
     ASSERT_EQ(edges.size(), 1u);
     EXPECT_EQ(edges[0], static_cast<std::size_t>(margin - 3 * 48));
+}
+
+}  // namespace
+
+namespace {
+
+// The whole program on the fake clock, its thread woken late at every delay
+// (by up to 50 ms, as on a machine with every core busy), its speaker on a
+// stream that a device drains 384 samples every 8 ms (with its own jitter):
+// the tones after the first of each sequence must still land on their
+// samples, which they do because the clock runs ahead by the lead while a
+// sequence sounds.
+class LateProgram : public host::RealtimePump, public host::SoundOutput {
+public:
+    LateProgram(Clock::time_point start, std::chrono::milliseconds lead, std::vector<std::uint16_t> keys)
+        : RealtimePump(start), now_(start), stream_(rate, 384, start, amp), lead_(lead), keys_(std::move(keys)) {
+        stream_.restart(start);
+    }
+    std::vector<std::int16_t> out;
+    std::vector<std::size_t> key_at;  // the samples rendered when each key was typed
+    Clock::time_point now_;
+
+    void tone_changed(const machine::ToneChange& change) override {
+        device_until(now_);
+        stream_.tone_changed(change.ms, change.hz, now_);
+    }
+    bool can_sound() const override { return true; }
+    std::chrono::milliseconds lead() const override { return lead_; }
+
+    // The device plays on until t.
+    void device_until(Clock::time_point t) {
+        for (;;) {
+            const Clock::time_point at =
+                time_of(0) + milliseconds(8) * (requests_ + 1) + microseconds((requests_ * 7919) % 3000);
+            if (at > t) return;
+            ++requests_;
+            std::int16_t buf[384];
+            stream_.fill(buf, 384, at);
+            out.insert(out.end(), buf, buf + 384);
+        }
+    }
+
+protected:
+    void pump_events(machine::Machine& m, std::optional<Clock::time_point> deadline) override {
+        if (deadline) {
+            // Woken late, by 0 to 50 ms.
+            late_ = (late_ + 17) % 51;
+            advance(std::max(now_, *deadline) + milliseconds(late_));
+            return;
+        }
+        if (next_ == keys_.size()) throw machine::HostStop{0};
+        advance(now_ + milliseconds(700));  // a person types
+        key_at.push_back(out.size());
+        m.keyboard.push(keys_[next_++]);
+    }
+    Clock::time_point now() const override { return now_; }
+
+private:
+    void advance(Clock::time_point t) {
+        device_until(t);
+        now_ = t;
+    }
+
+    SpeakerStream stream_;
+    std::chrono::milliseconds lead_;
+    std::vector<std::uint16_t> keys_;
+    std::size_t next_ = 0;
+    int requests_ = 0;
+    int late_ = 0;
+};
+
+struct Piece {
+    int hz;  // 0: silence
+    int ms;
+};
+
+// Where each piece of a sequence starting at sample `from` is not as it
+// should be: a tone starts high on its first sample and turns low after its
+// first half-wave; silence is 0 throughout. Empty when all is right.
+std::vector<std::string> misplaced(const std::vector<std::int16_t>& s, std::size_t from,
+                                   const std::vector<Piece>& pieces) {
+    std::vector<std::string> wrong;
+    std::size_t p = from;
+    for (std::size_t k = 0; k < pieces.size(); ++k) {
+        const std::size_t n = static_cast<std::size_t>(pieces[k].ms) * rate / 1000;
+        if (p + n > s.size()) {
+            wrong.push_back("piece " + std::to_string(k) + " beyond the recording");
+            break;
+        }
+        const int hz = pieces[k].hz;
+        if (hz == 0) {
+            for (std::size_t i = p; i < p + n; ++i)
+                if (s[i] != 0) {
+                    wrong.push_back("piece " + std::to_string(k) + ": sound in the silence at " + std::to_string(i));
+                    break;
+                }
+        } else {
+            const std::size_t half = static_cast<std::size_t>((rate + 2 * hz - 1) / (2 * hz));
+            if (s[p] != amp || s[p + half - 1] != amp || s[p + half] != -amp || (p > from && s[p - 1] == amp))
+                wrong.push_back("piece " + std::to_string(k) + " (" + std::to_string(hz) + " Hz) not at sample " +
+                                std::to_string(p));
+        }
+        p += n;
+    }
+    if (p < s.size() && s[p] != 0) wrong.push_back("sound goes on after the sequence, at " + std::to_string(p));
+    return wrong;
+}
+
+std::size_t first_sound(const std::vector<std::int16_t>& s, std::size_t from) {
+    while (from < s.size() && s[from] == 0) ++from;
+    return from;
+}
+
+TEST(SpeakerStream, TonesAfterTheFirstOfASequenceLandOnTheirSamplesWhenTheProgramIsLate) {
+    namespace k = machine::keys;
+    const auto digit = [](char c) { return *k::for_char(c); };
+    // The rising jingle, item 1, a height of 100 (rejected: the error beep),
+    // 150, back to the menu, item 2: the falling jingle.
+    const std::vector<std::uint16_t> keys = {digit('1'), k::ret,     digit('1'), digit('0'), digit('0'), k::ret,
+                                             digit('1'), digit('5'), digit('0'), k::ret,     digit('3'), digit('2')};
+    std::vector<Piece> rising, falling;
+    for (int f = 1000; f < 10000; f += 400) rising.push_back({f, 60});
+    for (int f = 10000; f > 1000; f -= 400) falling.push_back({f, 60});
+    const std::vector<Piece> beep = {{500, 50}, {0, 20}, {800, 50}, {0, 20}};
+
+    const Clock::time_point start = Clock::time_point() + std::chrono::hours(7);
+    LateProgram run(start, host::audio::SpeakerAudio::tone_lead, keys);
+    host::RealtimeSession session({}, start, run);
+    session.run(run);
+    run.device_until(run.now_ + milliseconds(500));
+
+    std::size_t at = first_sound(run.out, 0);
+    EXPECT_LE(at, 2u * 384) << "the title's jingle starts in the device's first buffers";
+    EXPECT_EQ(misplaced(run.out, at, rising), std::vector<std::string>{});
+    at = first_sound(run.out, at + 23 * 2880);
+    EXPECT_EQ(misplaced(run.out, at, beep), std::vector<std::string>{});
+    // The first tone after a rest is not held back by the lead: it goes into
+    // the device's next request after its key (the RETURN after 100).
+    ASSERT_EQ(run.key_at.size(), keys.size());
+    EXPECT_GE(at, run.key_at[5]);
+    EXPECT_LE(at, run.key_at[5] + 2 * 384);
+    at = first_sound(run.out, at + 140 * 48);
+    EXPECT_EQ(misplaced(run.out, at, falling), std::vector<std::string>{});
+    EXPECT_EQ(first_sound(run.out, at + 23 * 2880), run.out.size()) << "nothing sounds after the farewell";
 }
 
 }  // namespace

@@ -104,19 +104,21 @@ struct Read {
     int error = 0;
 };
 
-host::terminal::KeyDecoder::Drained drain(std::vector<Read> reads) {
+host::terminal::KeyDecoder::Drained drain(std::vector<Read> reads, std::size_t most = KeyDecoder::read_batch) {
     std::size_t next = 0;
     const KeyDecoder d;
-    return d.drain([&](wint_t& wc) {
-        if (next == reads.size()) {
-            errno = EAGAIN;
-            return ERR;
-        }
-        const Read r = reads[next++];
-        wc = r.wc;
-        if (r.status == ERR) errno = r.error;
-        return r.status;
-    });
+    return d.drain(
+        [&](wint_t& wc) {
+            if (next == reads.size()) {
+                errno = EAGAIN;
+                return ERR;
+            }
+            const Read r = reads[next++];
+            wc = r.wc;
+            if (r.status == ERR) errno = r.error;
+            return r.status;
+        },
+        most);
 }
 
 TEST(TerminalKeys, AReadThatASignalInterruptedIsTriedAgain) {
@@ -126,6 +128,19 @@ TEST(TerminalKeys, AReadThatASignalInterruptedIsTriedAgain) {
     // Nothing more to read ends it, and so does any other failure.
     EXPECT_TRUE(drain({}).keys.empty());
     EXPECT_EQ(drain({{OK, L'2'}, {ERR, 0, EIO}, {OK, L'3'}}).keys, (std::vector<std::uint16_t>{*keys::for_char('2')}));
+}
+
+TEST(TerminalKeys, APasteIsTakenABatchAtATime) {
+    // Stopped at the batch, with the rest left for the next read; a batch
+    // that ends with the terminal's input says there is no more.
+    const std::vector<Read> paste(5, Read{OK, L'4'});
+    const auto part = drain(paste, 3);
+    EXPECT_EQ(part.keys.size(), 3u);
+    EXPECT_TRUE(part.more);
+    const auto whole = drain(paste, 5);
+    EXPECT_EQ(whole.keys.size(), 5u);
+    EXPECT_TRUE(whole.more) << "stopped at the batch, not knowing whether more comes";
+    EXPECT_FALSE(drain(paste, 6).more);
 }
 
 }  // namespace

@@ -112,6 +112,29 @@ TEST_F(TerminalView, GraphicsShowsOnlyThroughBlankUnreversedCells) {
     EXPECT_EQ(view.at(5, 3).ch, U' ');
 }
 
+// At 24 rows the help panel's frame (430, 206)-(638, 386) has its bottom
+// edge in row 25: folded into the lowest dots of row 24, under its sides.
+TEST_F(TerminalView, Row25FoldsIntoTheLowestDotsOfRow24) {
+    m.graphics.open();
+    m.graphics.set_colour(2);
+    m.graphics.rectangle(430, 206, 638, 386);
+    m.graphics.set_colour(5);
+    m.graphics.line(0, 370, 100, 370);  // row 24's own dots, in another colour
+    write(30, 24, "A");
+    write(30, 25, "B");  // the program writes no text in row 25; it is not folded
+    build();
+    EXPECT_EQ(view.at(60, 24).ch, U' ');
+    EXPECT_EQ(view.at(60, 25).ch, char32_t(0x2800 + 0x09));  // the edge's top dots
+    ViewOptions folded{true, narrow_ambiguous, true};
+    compose(m, folded, view);
+    EXPECT_EQ(view.at(60, 24), (TermCell{char32_t(0x2800 + 0xC0), ansi::green, ansi::black, Place::single}));
+    EXPECT_EQ(view.at(54, 24).ch, char32_t(0x2800 + 0xB8));  // the left side, x = 430: the corner
+    EXPECT_EQ(view.at(80, 24).ch, char32_t(0x2800 + 0xF8));  // the right side, x = 638, and the edge
+    EXPECT_EQ(view.at(5, 24), (TermCell{char32_t(0x2800 + 0x09), ansi::magenta, ansi::black, Place::single}));
+    EXPECT_EQ(view.at(30, 24).ch, U'A');
+    EXPECT_EQ(view.at(40, 24).ch, U' ');  // nothing below it
+}
+
 TEST_F(TerminalView, TextColoursAsAnsiReverseAsBackground) {
     struct Case {
         std::uint16_t attr;

@@ -98,6 +98,30 @@ TEST(WebKeys, AKeyWithoutAPc98KeyTypesItsCharacterAsTheWindowsTextInputDoes) {
     EXPECT_EQ(host::web::keys_for(browser("IntlYen", "¥")), V{keys::value(0, 0x5C)});
 }
 
+// Android's soft keyboards send keydown with an empty code: the same keys
+// as a physical keyboard's.
+TEST(WebKeys, ASoftKeyboardWithoutCodesTypesWhatAPhysicalOneDoes) {
+    struct Case {
+        KeyEvent soft, physical;
+    };
+    const Case cases[] = {
+        {browser("", "Enter"), browser("Enter", "Enter")},
+        {browser("", "Backspace"), browser("Backspace", "Backspace")},
+        {browser("", "ArrowLeft"), browser("ArrowLeft", "ArrowLeft")},
+        {browser("", "Escape"), browser("Escape", "Escape")},
+        {browser("", "1"), browser("Digit1", "1")},
+        {browser("", "0"), browser("Digit0", "0")},
+        {browser("", "."), browser("Period", ".")},
+        {browser("", "a"), browser("KeyA", "a")},
+        {browser("", "Unidentified"), browser("", "Process")},  // the input method's: nothing
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(host::web::keys_for(c.soft), host::web::keys_for(c.physical)) << c.soft.key;
+        EXPECT_EQ(host::web::kept_from_browser(c.soft), host::web::kept_from_browser(c.physical)) << c.soft.key;
+    }
+    EXPECT_TRUE(host::web::keys_for(browser("", "Unidentified")).empty());
+}
+
 TEST(WebKeys, KeysThatReachTheProgramAndF12AreKeptFromTheBrowser) {
     struct Case {
         KeyEvent e;

@@ -1,6 +1,7 @@
 // The window's picture: scaling, letterboxing, the cursor, screenshots.
 #include <gtest/gtest.h>
 
+#include <SDL.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -208,7 +209,7 @@ namespace {
 // A GPU path whose textures cannot be made again after the device lost them.
 class LosesItsTextures : public host::window::Presenter {
 public:
-    void present(const render::Frame&, const std::vector<SDL_Rect>&, bool, bool) override {}
+    void present(const render::Frame&, const host::window::Strip&, const std::vector<SDL_Rect>&, bool, bool) override {}
     void output_size(int& w, int& h) override { w = 640, h = 400; }
     void device_reset() override { throw host::Failure{"out of video memory"}; }
 };

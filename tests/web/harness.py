@@ -222,14 +222,19 @@ class Snapshot:
         return len(diff), (diff[0] % W, diff[0] // W) if diff else None
 
 
-def replay(himando, script):
-    """Runs the replay of script; returns its snapshot folder."""
-    out = tempfile.mkdtemp(prefix="himando-web-replay-")
+def run_script(tool, script, prefix="himando-web-replay-"):
+    """Runs tool --replay on script with --out in a new folder (its keys.txt); returns the folder."""
+    out = tempfile.mkdtemp(prefix=prefix)
     path = os.path.join(out, "keys.txt")
     with open(path, "w", encoding="utf-8") as f:
         f.write(script)
-    subprocess.run([himando, "--replay", path, "--out", out], check=True, capture_output=True)
+    subprocess.run([tool, "--replay", path, "--out", out], check=True, capture_output=True)
     return out
+
+
+def replay(himando, script):
+    """Runs the replay of script; returns its snapshot folder."""
+    return run_script(himando, script)
 
 
 def cell_colours(rgba, col, row):
@@ -265,3 +270,32 @@ def cpu_used(before, after):
 
 def chromium_available():
     return os.access(CHROMIUM, os.X_OK) and os.access(CHROMEDRIVER, os.X_OK)
+
+
+def emulate(driver, width, height, scale=1, touch=False):
+    """The page's viewport as a device's: CSS pixels, device pixels to each,
+    and whether the screen is touched (the pointer is then coarse)."""
+    driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
+                           {"width": width, "height": height, "deviceScaleFactor": scale, "mobile": touch})
+    driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled", {"enabled": touch, "maxTouchPoints": 5})
+
+
+def tap(driver, element):
+    """A finger's tap at the middle of element, as the touch screen sends it."""
+    x, y = driver.execute_script(
+        "const r = arguments[0].getBoundingClientRect(); return [r.left + r.width / 2, r.top + r.height / 2];",
+        element)
+    driver.execute_cdp_cmd("Input.dispatchTouchEvent", {"type": "touchStart", "touchPoints": [{"x": x, "y": y}]})
+    driver.execute_cdp_cmd("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
+
+
+def gloss_dump(tool, script):
+    """What the gloss says at each snapshot of the replay of script (tests/gloss_dump.cpp): by name."""
+    out = run_script(tool, script, "himando-web-gloss-")
+    glosses = {}
+    for name in os.listdir(out):
+        if name.endswith(".txt") and name != "keys.txt":
+            with open(os.path.join(out, name), encoding="utf-8") as f:
+                glosses[name[:-4]] = f.read().rstrip("\n")
+    shutil.rmtree(out, ignore_errors=True)
+    return glosses

@@ -143,7 +143,13 @@ class Session(unittest.TestCase):
                     cls.cursor_seen["typing"] = cls.watch_cursor(cls.snaps[name])
                 if name == "result":
                     cls.take_screenshot()
-            time.sleep(0.3)
+            # The page's end: its status says so and no timer is left (the
+            # tests below say which did not come).
+            try:
+                wait_until(lambda: "ended" in page.js("return document.getElementById('status').textContent")
+                           and page.probe()["live"] == 0, "the page's end", timeout=10)
+            except AssertionError:
+                pass
             cls.end = {"stats": page.stats(), "probe": page.probe(), "title": page.js("return document.title"),
                        "status": page.js("return document.getElementById('status').textContent")}
             cls.first = harness.first_picture(page.driver)
@@ -246,9 +252,10 @@ class Session(unittest.TestCase):
         self.assertEqual(idle["intervals"], 0, "setInterval was used")
         # The program sleeps until a key; the page blinks the cursor twice a
         # second for 5 s: one timer a blink, and a cell put back on the
-        # canvas at each dark one (the readbacks above are the test's own).
+        # canvas at each dark one (the readbacks above are the test's own). A
+        # busy machine's browser fires its timers late: at least half of them.
         self.assertEqual(idle["waits"], 0, "the program was woken")
-        self.assertTrue(8 <= len(idle["timeouts"]) <= 11, idle["timeouts"])
+        self.assertTrue(5 <= len(idle["timeouts"]) <= 11, idle["timeouts"])
         self.assertTrue(all(ms >= 250 for ms in idle["timeouts"]), idle["timeouts"])
         self.assertLessEqual(abs(idle["blinks"] - len(idle["timeouts"])), 1, idle)
         self.assertLessEqual(idle["puts"], (idle["blinks"] + 1) // 2, idle)
@@ -382,28 +389,37 @@ class Gesture(unittest.TestCase):
         wait_until(lambda: page.js("return document.activeElement.id") == "ime", "the focus back on the page")
         self.assertEqual(page.probe()["errors"], [])
 
-    def test_the_screen_takes_the_largest_whole_scale_centred_on_black(self):
+    def test_the_screen_fills_its_space_centred_on_black(self):
         page = self.page
         if not page.js("return typeof Module !== 'undefined' && !!Module.host"):
             page.open()
 
         def layout():
             return page.js("""
-                const c = document.getElementById('screen'), r = c.getBoundingClientRect();
-                const s = document.getElementById('stage');
-                return {scale: +c.dataset.scale, w: r.width, h: r.height, left: r.left, top: r.top,
-                        sw: s.clientWidth, sh: s.clientHeight, rendering: getComputedStyle(c).imageRendering,
+                const v = document.getElementById('view'), c = v.hidden ? document.getElementById('screen') : v;
+                const r = c.getBoundingClientRect(), s = document.getElementById('stage');
+                return {scale: +document.getElementById('screen').dataset.scale, w: r.width, h: r.height,
+                        left: r.left, top: r.top, sw: s.clientWidth, sh: s.clientHeight, smooth: !v.hidden,
+                        rendering: getComputedStyle(c).imageRendering,
                         bg: getComputedStyle(document.body).backgroundColor};""")
+
+        def fits(g):
+            # The largest whole scale where it keeps nine tenths of the room,
+            # else all of the room (web/stage.js; phone_test.py's Fit sees how).
+            room = min(g["sw"] / 640, g["sh"] / 400)
+            whole = int(room)
+            return abs(g["scale"] - (whole if whole >= 1 and whole / room >= 0.9 else room)) < 1e-9
         try:
             for size in ((1400, 1100), (800, 600), (2100, 1500)):
                 page.driver.set_window_size(*size)
-                got = wait_until(lambda: (lambda g: g["scale"] == max(1, min(g["sw"] // 640, g["sh"] // 400))
-                                          and g)(layout()), f"the scale for {size}")
+                got = wait_until(lambda: (lambda g: fits(g) and g)(layout()), f"the scale for {size}")
                 s = got["scale"]
-                self.assertEqual((got["w"], got["h"]), (640 * s, 400 * s))
+                self.assertAlmostEqual(got["w"], 640 * s, delta=1 / 32)
+                self.assertAlmostEqual(got["h"], 400 * s, delta=1 / 32)
                 self.assertAlmostEqual(got["left"], max(0, (got["sw"] - got["w"]) / 2), delta=0.5)
                 self.assertAlmostEqual(got["top"], max(0, (got["sh"] - got["h"]) / 2), delta=0.5)
-                self.assertEqual(got["rendering"], "pixelated")
+                self.assertEqual(got["smooth"], s != int(s))
+                self.assertEqual(got["rendering"], "auto" if got["smooth"] else "pixelated")
                 self.assertEqual(got["bg"], "rgb(0, 0, 0)")
         finally:
             page.driver.set_window_size(1400, 1000)

@@ -28,7 +28,8 @@ void DeviceKeeper::lose(const std::string& why, Clock::time_point now) {
     output_.close();
     state_ = State::lost;
     last_try_ = now;
-    say_("audio device gone (" + why + "); running silent until one comes back");
+    if (!told_gone_) say_("audio device gone (" + why + "); running silent until one comes back");
+    told_gone_ = true;
 }
 
 bool DeviceKeeper::tone_changed(std::uint64_t ms, int hz, Clock::time_point now) {
@@ -66,6 +67,7 @@ void DeviceKeeper::look(Clock::time_point now) {
     if (quiet && now >= *quiet + hold) {
         output_.close();
         state_ = State::resting;
+        told_gone_ = false;  // it played its tones through: it works
     }
 }
 

@@ -5,7 +5,11 @@
 // ends in a cut half-wave). An unplugged device is noticed at the next
 // look or tone; the run goes on silent, saying so once, and the default
 // device is tried again at later tones (at most once a `retry`) until one
-// opens.
+// opens. A device that opens but is gone again at once (SDL finds every
+// write to it failing and reports it stopped, as it does for an unplugged
+// one) is not told again and again: only a device that has played a
+// sequence of tones through to its rest has worked, and only after that is
+// a device's going told once more.
 //
 // No threads of its own: the program's thread calls tone_changed, a watcher
 // calls look at the moments next_look names (speaker_audio.h); both under
@@ -60,6 +64,7 @@ private:
     std::function<void(const std::string&)> say_;
     State state_ = State::silent;
     std::optional<Clock::time_point> last_try_;
+    bool told_gone_ = false;  // said so, and no device has worked since
 };
 
 }  // namespace host::audio

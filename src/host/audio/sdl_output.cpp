@@ -83,7 +83,7 @@ void SdlOutput::open(SpeakerStream& stream) {
 
 bool SdlOutput::lost() { return device_ != 0 && SDL_GetAudioDeviceStatus(device_) == SDL_AUDIO_STOPPED; }
 
-void SdlOutput::close() {
+void SdlOutput::close_device() {
     if (device_ == 0) return;
     SDL_CloseAudioDevice(device_);
     device_ = 0;

@@ -9,7 +9,7 @@
 
 namespace host::audio {
 
-class SdlOutput : public AudioOutput {
+class SdlOutput final : public AudioOutput {
 public:
     // 384 samples: 8 ms, a whole number of milliseconds (SDL's disk writer
     // keeps time in those), within the few milliseconds a device's period
@@ -19,13 +19,15 @@ public:
     SdlOutput() = default;
     SdlOutput(const SdlOutput&) = delete;
     SdlOutput& operator=(const SdlOutput&) = delete;
-    ~SdlOutput() override { close(); }
+    ~SdlOutput() override { close_device(); }
 
     void open(SpeakerStream& stream) override;
     bool lost() override;
-    void close() override;
+    void close() override { close_device(); }
 
 private:
+    void close_device();
+
     unsigned device_ = 0;  // SDL_AudioDeviceID, 0 when closed
 };
 

@@ -7,7 +7,8 @@
 // Contract with the host that owns the machine (host::RealtimePump keeps it):
 // the machine clock runs in real milliseconds since the run began. During a
 // key wait the host sets the clock to the real time elapsed; a delay advances
-// it by exactly its length and sleeps until real time has caught up.
+// it by exactly its length and sleeps until real time has caught up, or
+// within a sequence of tones until it is no more than tone_lead behind.
 //
 // Use: auto audio = SpeakerAudio::open(mute, run_start);
 //      host::RealtimeSession session(options, run_start, *audio);
@@ -49,6 +50,14 @@ public:
     // Whether tones are heard: a device is open or opens at the next tone;
     // false when muted or running silent.
     bool can_sound() const override;
+
+    // How far ahead of its moment a change within a sequence may come (the
+    // stream keeps it until its sample): twice what a busy machine is seen
+    // to wake the program's thread late (up to 50 ms), and still less than
+    // two of the jingles' 60 ms tones, which is how early the screen after a
+    // jingle may change.
+    static constexpr std::chrono::milliseconds tone_lead{100};
+    std::chrono::milliseconds lead() const override { return tone_lead; }
 
     SpeakerAudio(const SpeakerAudio&) = delete;
     SpeakerAudio& operator=(const SpeakerAudio&) = delete;

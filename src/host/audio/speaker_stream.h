@@ -17,7 +17,10 @@
 // A change whose sample has already gone to the device (a program thread
 // late under load, a device running fast) is delayed to the next sample not
 // yet rendered, and the rest of its sequence with it: a tone is delayed or
-// shortened by whole samples, never dropped or doubled.
+// shortened by whole samples, never dropped or doubled. The host keeps that
+// from happening within a sequence by giving the changes ahead of their
+// moments (SoundOutput::lead); a change given early waits in the stream
+// for its sample.
 #pragma once
 
 #include <chrono>
@@ -26,6 +29,7 @@
 #include <mutex>
 #include <optional>
 
+#include "host/core/sound_output.h"
 #include "host/core/tone_synth.h"
 
 namespace host::audio {
@@ -36,7 +40,7 @@ public:
 
     static constexpr int default_rate = speaker_rate;
     // Silence this long (machine time) or longer ends a sequence.
-    static constexpr std::uint64_t sequence_gap_ms = 50;
+    static constexpr std::uint64_t sequence_gap_ms = host::sequence_gap_ms;
 
     // run_start: the moment the machine clock read 0. margin_samples: how far
     // past the device's next request a change made on time is placed: how

@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "host/core/display.h"
+#include "host/core/key_sink.h"
 #include "host/core/realtime_pump.h"
+#include "host/core/script_player.h"
 #include "host/core/wake.h"
 
 namespace host {
@@ -18,6 +20,17 @@ namespace host {
 class DisplayPump : public RealtimePump {
 public:
     DisplayPump(Clock::time_point start, Display& display) : RealtimePump(start), display_(display) {}
+
+    // Every key the keyboard takes from the host goes to sink too (--record);
+    // with played, the keys of a script played live as well (a page's saved
+    // session, which then replays from the start to the screen shown).
+    void record_into(KeySink& sink, bool played = false) {
+        sink_ = &sink;
+        sink_played_ = played;
+    }
+    // The player's keys are typed at their times (live playback); until its
+    // last key the host's own keys are dropped, then the keyboard is theirs.
+    void play(ScriptPlayer& player) { player_ = &player; }
 
 protected:
     // Takes, without waiting, whatever has come: keys (through hand_keys),
@@ -33,10 +46,21 @@ protected:
 
     Display& display() { return display_; }
 
+    // The program waits for a key, with none in the keyboard (called at each
+    // wake of that wait).
+    virtual void waiting_for_key(machine::Machine& /*m*/) {}
+
 private:
     void pump_events(machine::Machine& m, std::optional<Clock::time_point> deadline) final;
+    // The player's keys that are due, while the keyboard has room for them.
+    void play_due(machine::Machine& m, bool key_wait);
+    // When the player's next key is due, if the keyboard could take it.
+    std::optional<Clock::time_point> next_key_due(const machine::Machine& m) const;
 
     Display& display_;
+    KeySink* sink_ = nullptr;
+    bool sink_played_ = false;
+    ScriptPlayer* player_ = nullptr;
 };
 
 }  // namespace host

@@ -21,14 +21,24 @@ struct Options {
     std::string script;
     std::optional<std::string> out_dir;
     std::optional<std::string> wav;  // the speaker recorded into this WAV file
+    std::optional<std::string> gif;  // the session as an animated GIF, keys at their times
+    // window and terminal: script played live, keys at their times
+    bool live = false;
+    // live playback and the GIF: pauses divided by this
+    double speed = 1;
+    // window and terminal: the keys typed written into this file as a script
+    std::optional<std::string> record;
     // window
-    int scale = 0;  // 0: the largest that fits
+    int scale = 0;  // 0: the largest that fits (the GIF: 1)
     bool fullscreen = false;
     bool aspect_4_3 = false;
     Renderer renderer = Renderer::automatic;
     // window and terminal
     bool mute = false;
     bool no_graphics = false;
+    // The English gloss beside the screen; unset: each host's own way (the
+    // terminal shows it where it has rows to spare, the window does not).
+    std::optional<bool> gloss;
 };
 
 }  // namespace host

@@ -21,7 +21,8 @@ void RealtimePump::wait_for_key(machine::Machine& m) {
 
 void RealtimePump::wait_for_time(machine::Machine& m, std::uint32_t ms) {
     const std::uint64_t target = m.now_ms() + ms;
-    const Clock::time_point deadline = time_of(target);
+    // Ending early by at most the lead, the clock is never further ahead.
+    const Clock::time_point deadline = time_of(target) - (lead_ ? lead_->lead_at(target) : Clock::duration::zero());
     // Events are handled even when the program is already late, so that a
     // long tone sequence never leaves the window unanswered.
     do {

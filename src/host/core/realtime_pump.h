@@ -7,6 +7,15 @@
 // caught up. Tone changes are therefore stamped with machine times that are
 // exact within a tone sequence (each 60 ms tone is 60 ms of machine time)
 // and close to the real moment of the call, which is what the speaker needs.
+//
+// While a sequence of tones sounds, a delay may end early, by the sound
+// output's lead (follow_sound): the program then runs that far ahead of
+// real time, and gives each following tone change before the device needs
+// it even when its thread is woken late on a busy machine. The tones sound
+// at their machine times all the same (the first after a rest places the
+// sequence, at the moment of its key); what shows is that the screen after
+// a jingle, or after the error beep, may change up to the lead before the
+// sound has ended. A silent delay that ends a sequence waits the lead out.
 #pragma once
 
 #include <chrono>
@@ -37,6 +46,16 @@ public:
     // program's thread while it runs; the host shows it at its next wait.
     virtual void show_beep() {}
 
+    // How far ahead of real time a delay that ends at machine time until_ms
+    // may end (zero outside a sequence of tones that is heard).
+    class SoundLead {
+    public:
+        virtual ~SoundLead() = default;
+        virtual Clock::duration lead_at(std::uint64_t until_ms) const = 0;
+    };
+    // From now on delays end early by what lead says (nullptr: never).
+    void follow_sound(const SoundLead* lead) { lead_ = lead; }
+
 protected:
     // The host's part: waits for its events until deadline (without one:
     // until an event comes), handles what came (keys into the keyboard, a
@@ -52,6 +71,7 @@ private:
     void follow_real_time(machine::Machine& m) const;
 
     Clock::time_point start_;
+    const SoundLead* lead_ = nullptr;
 };
 
 }  // namespace host

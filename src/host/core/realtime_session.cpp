@@ -10,7 +10,7 @@ RealtimeSession::RealtimeSession(const Options& options, Clock::time_point start
       sound_heard_(machine_.speaker.subscribe(sound)),
       watch_heard_(machine_.speaker.subscribe(watch_)) {}
 
-void RealtimeSession::BeepWatch::tone_changed(const machine::ToneChange& change) {
+void RealtimeSession::SoundWatch::tone_changed(const machine::ToneChange& change) {
     // A short rest inside a sound (the error beep's two tones) does not
     // start another.
     constexpr std::uint64_t rest_between_sounds_ms = 100;
@@ -21,9 +21,17 @@ void RealtimeSession::BeepWatch::tone_changed(const machine::ToneChange& change)
     if (starts && pump && !sound_.can_sound()) pump->show_beep();
 }
 
+RealtimeSession::Clock::duration RealtimeSession::SoundWatch::lead_at(std::uint64_t until_ms) const {
+    const bool in_sequence = sounding_ || (silent_since_ && until_ms < *silent_since_ + sequence_gap_ms);
+    if (!in_sequence || !sound_.can_sound()) return Clock::duration::zero();
+    return sound_.lead();
+}
+
 ProgramEnd RealtimeSession::run(RealtimePump& pump) {
     watch_.pump = &pump;
+    pump.follow_sound(&watch_);
     const ProgramEnd end = run_program(machine_, pump, faults_);
+    pump.follow_sound(nullptr);
     watch_.pump = nullptr;
     // Stopped in the middle of a tone, say: it does not ring on.
     if (machine_.speaker.hz() != 0) machine_.speaker.set(machine_.now_ms(), 0);

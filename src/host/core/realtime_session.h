@@ -32,15 +32,22 @@ public:
     // Runs the program with the host's pump until it ends or the host stops
     // it; the speaker is silent afterwards. When the speaker cannot be heard,
     // each sound it starts from silence (the error beep, say) is shown by the
-    // pump instead (RealtimePump::show_beep).
+    // pump instead (RealtimePump::show_beep); when it is heard, the pump's
+    // clock runs ahead by the sound output's lead while a sequence of tones
+    // sounds (RealtimePump::follow_sound).
     ProgramEnd run(RealtimePump& pump);
 
 private:
-    // Tells the pump of a sound that starts unheard after a rest.
-    class BeepWatch : public machine::SpeakerListener {
+    // Follows the speaker: tells the pump of a sound that starts unheard
+    // after a rest, and how far ahead its delays may end.
+    class SoundWatch : public machine::SpeakerListener, public RealtimePump::SoundLead {
     public:
-        explicit BeepWatch(const SoundOutput& sound) : sound_(sound) {}
+        explicit SoundWatch(const SoundOutput& sound) : sound_(sound) {}
         void tone_changed(const machine::ToneChange& change) override;
+        // The sound output's lead while a tone given at until_ms would belong
+        // to the sequence that sounds (a tone sounds, or the rest since the
+        // last is shorter than sequence_gap_ms), and it is heard.
+        Clock::duration lead_at(std::uint64_t until_ms) const override;
         RealtimePump* pump = nullptr;
 
     private:
@@ -52,7 +59,7 @@ private:
     Clock::time_point start_;
     machine::Machine machine_;
     pc98::GraphicsFaults faults_;
-    BeepWatch watch_;
+    SoundWatch watch_;
     // The sound output hears each change first, so the watch knows whether it was heard.
     machine::SpeakerSubscription sound_heard_;
     machine::SpeakerSubscription watch_heard_;

@@ -2,15 +2,28 @@
 // page's WebAudio.
 #pragma once
 
+#include <chrono>
+#include <cstdint>
+
 #include "machine/speaker.h"
 
 namespace host {
+
+// Silence this long (machine time) or longer between two tones ends a
+// sequence of tones; shorter rests (the error beep's 20 ms) belong to it.
+constexpr std::uint64_t sequence_gap_ms = 50;
 
 class SoundOutput : public machine::SpeakerListener {
 public:
     // Whether tones are heard: now, or from the next tone on. False when muted
     // or running silent; the host then shows each sound instead.
     virtual bool can_sound() const = 0;
+    // How far ahead of its moment a change within a sequence of tones may
+    // come and still sound on its sample. While a sequence sounds, the
+    // machine clock runs ahead of real time by up to this (realtime_pump.h),
+    // so that a program thread woken late still gives each change before it
+    // is due. Zero: each change is taken as it comes.
+    virtual std::chrono::milliseconds lead() const { return std::chrono::milliseconds(0); }
 };
 
 }  // namespace host

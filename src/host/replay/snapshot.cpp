@@ -1,7 +1,5 @@
 #include "snapshot.h"
 
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -10,6 +8,7 @@
 #include "host/core/failure.h"
 #include "host/core/printable.h"
 #include "machine/sjis.h"
+#include "part_file.h"
 #include "render/frame.h"
 #include "render/png_file.h"
 
@@ -43,8 +42,9 @@ const char* boolean(bool b) { return b ? "true" : "false"; }
 
 }  // namespace
 
-std::string snapshot_json(const machine::Machine& m, const std::vector<machine::ToneChange>& tones,
-                          const SnapshotInfo& info) {
+bool write_snapshot_json(const machine::Machine& m, const ToneHistory& tones, const SnapshotInfo& info,
+                         const JsonOut& json_out) {
+    constexpr std::size_t piece = std::size_t{64} << 10;
     const machine::TextPlane& t = m.text;
     std::string out = "{\"format\": 1, \"name\": ";
     append_json_string(out, info.name);
@@ -93,7 +93,8 @@ std::string snapshot_json(const machine::Machine& m, const std::vector<machine::
     out += ", \"color\": " + std::to_string(m.graphics.colour()) + "},\n";
     out += " \"sound\": [";
     bool first = true;
-    for (const machine::ToneChange& c : tones) {
+    ToneHistory::Reader tone(tones);
+    for (machine::ToneChange c{}; tone.next(c);) {
         if (!first) out += ", ";
         first = false;
         out += '[';
@@ -101,6 +102,10 @@ std::string snapshot_json(const machine::Machine& m, const std::vector<machine::
         out += ", ";
         out += std::to_string(c.hz);
         out += ']';
+        if (out.size() >= piece) {
+            if (!json_out(out)) return false;
+            out.clear();
+        }
     }
     out += "],\n \"cells\": [\n";
     for (int r = 1; r <= machine::TextPlane::rows; ++r) {
@@ -117,40 +122,36 @@ std::string snapshot_json(const machine::Machine& m, const std::vector<machine::
         out += r < machine::TextPlane::rows ? "],\n" : "]\n";
     }
     out += " ]}\n";
-    return out;
+    return json_out(out);
 }
 
-namespace {
-
-// Writes a file whole or not at all: into a temporary file beside it, then
-// renamed over it, so that a full disk never leaves half a file under its
-// name.
-bool write_whole(const std::string& path, const void* data, std::size_t size, std::string& error) {
-    const std::string temporary = path + ".part";
-    if (!render::write_file(temporary, data, size, error)) {
-        ::unlink(temporary.c_str());
-        return false;
-    }
-    if (::rename(temporary.c_str(), path.c_str()) != 0) {
-        error = std::strerror(errno);
-        ::unlink(temporary.c_str());
-        return false;
-    }
-    return true;
+std::string snapshot_json(const machine::Machine& m, const ToneHistory& tones, const SnapshotInfo& info) {
+    std::string json;
+    write_snapshot_json(m, tones, info, [&](std::string_view piece) {
+        json += piece;
+        return true;
+    });
+    return json;
 }
 
-}  // namespace
-
-void write_snapshot(const machine::Machine& m, const std::vector<machine::ToneChange>& tones, const SnapshotInfo& info,
+void write_snapshot(const machine::Machine& m, const ToneHistory& tones, const SnapshotInfo& info,
                     const std::string& dir) {
     const std::string base = dir + "/" + info.name;
     std::string why;
     auto fail = [&](const char* suffix) {
         throw Failure{"cannot write " + printable(base + suffix, 200) + ": " + why};
     };
-    const std::string json = snapshot_json(m, tones, info);
-    if (!write_whole(base + ".json", json.data(), json.size(), why)) fail(".json");
+    PartFile json;
+    if (!json.create(base + ".json", why)) fail(".json");
+    const bool written = write_snapshot_json(m, tones, info, [&](std::string_view piece) {
+        errno = 0;
+        if (std::fwrite(piece.data(), 1, piece.size(), json.stream()) == piece.size()) return true;
+        why = std::strerror(errno ? errno : EIO);
+        return false;
+    });
+    if (!written || !json.commit(why)) fail(".json");
     std::vector<render::Rgb> palette;
+    palette.reserve(16);
     for (int n = 0; n < 16; ++n) palette.push_back(render::graphics_colour(n, m.graphics.colours()));
     std::vector<std::uint8_t> png;
     if (!render::encode_indexed_png(machine::GraphicsPlane::width, machine::GraphicsPlane::height, m.graphics.pixels(),

@@ -1,11 +1,14 @@
 #include "wav_recorder.h"
 
+#include <sys/stat.h>
 #include <algorithm>
 #include <array>
+
 #include <cerrno>
 #include <cstring>
 
 #include "host/core/failure.h"
+#include "host/core/printable.h"
 
 namespace host::replay {
 
@@ -48,13 +51,25 @@ std::array<unsigned char, header_bytes> header(std::int64_t samples) {
 WavRecorder::WavRecorder() : synth_(rate, speaker_amplitude) {}
 
 WavRecorder::~WavRecorder() {
-    if (file_) std::fclose(file_);
+    if (file_ && file_ != part_.stream()) std::fclose(file_);
 }
 
 void WavRecorder::open(const std::string& path) {
     path_ = path;
-    file_ = std::fopen(path.c_str(), "wb");
-    if (!file_) throw Failure{"cannot write --wav file '" + path + "': " + std::strerror(errno)};
+    auto fail = [&](const std::string& why) {
+        return Failure{"cannot write --wav file '" + printable(path, 200) + "': " + why};
+    };
+    struct stat st {};
+    const bool there = ::stat(path.c_str(), &st) == 0;
+    if (there && S_ISDIR(st.st_mode)) throw fail(std::strerror(EISDIR));
+    if (there && !S_ISREG(st.st_mode)) {
+        file_ = std::fopen(path.c_str(), "wb");
+        if (!file_) throw fail(std::strerror(errno));
+    } else {
+        std::string why;
+        if (!part_.create(path, why)) throw fail(why);
+        file_ = part_.stream();
+    }
     const auto h = header(0);
     if (std::fwrite(h.data(), 1, h.size(), file_) != h.size()) error_ = errno;
 }
@@ -62,7 +77,7 @@ void WavRecorder::open(const std::string& path) {
 void WavRecorder::render_to(std::int64_t pos) {
     pos = std::min(pos, max_samples);
     std::array<std::int16_t, 4096> buf{};
-    std::array<unsigned char, 2 * 4096> bytes{};
+    std::array<unsigned char, std::size_t{2} * 4096> bytes{};
     while (written_ < pos) {
         const auto n = static_cast<std::size_t>(std::min<std::int64_t>(pos - written_, buf.size()));
         synth_.render(buf.data(), n);
@@ -86,10 +101,19 @@ void WavRecorder::finish(std::uint64_t end_ms) {
     const auto h = header(written_);
     if (!error_ && (std::fseek(file_, 0, SEEK_SET) != 0 || std::fwrite(h.data(), 1, h.size(), file_) != h.size()))
         error_ = errno ? errno : EIO;
-    if (std::fclose(file_) != 0 && !error_) error_ = errno ? errno : EIO;
+    const std::string shown = printable(path_, 200);
+    if (file_ == part_.stream()) {
+        std::string why;
+        if (error_ || too_long)
+            part_.discard();
+        else if (!part_.commit(why))
+            throw Failure{"cannot write --wav file '" + shown + "': " + why};
+    } else if (std::fclose(file_) != 0 && !error_) {
+        error_ = errno ? errno : EIO;
+    }
     file_ = nullptr;
-    if (error_) throw Failure{"cannot write --wav file '" + path_ + "': " + std::strerror(error_)};
-    if (too_long) throw Failure{"--wav file '" + path_ + "': the run is longer than a WAV file holds"};
+    if (error_) throw Failure{"cannot write --wav file '" + shown + "': " + std::strerror(error_)};
+    if (too_long) throw Failure{"--wav file '" + shown + "': the run is longer than a WAV file holds"};
 }
 
 }  // namespace host::replay

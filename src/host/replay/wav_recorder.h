@@ -2,7 +2,9 @@
 // t * 48 of a WAV file (48000 samples a second, signed 16-bit, one channel),
 // the tones made by the same ToneSynth as on the audio device. Samples are
 // written as the run goes, so a long run costs no memory; the header's
-// lengths are filled in at the end.
+// lengths are filled in at the end. A regular file is written whole or not
+// at all (part_file.h); a device or a pipe (/dev/null, /dev/stdout) is
+// written into as it is.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +13,7 @@
 
 #include "host/core/tone_synth.h"
 #include "machine/speaker.h"
+#include "part_file.h"
 
 namespace host::replay {
 
@@ -21,18 +24,21 @@ public:
     WavRecorder& operator=(const WavRecorder&) = delete;
     ~WavRecorder() override;
 
-    // Creates (or truncates) path; throws Failure naming it.
+    // Starts the file at path (a regular file only takes its place at
+    // finish); throws Failure naming it.
     void open(const std::string& path);
     void tone_changed(const machine::ToneChange& change) override;
     // The recording up to machine time end_ms, and the file closed; throws
-    // Failure when any of it could not be written.
+    // Failure when any of it could not be written, and then a regular file
+    // is left as it was before the run.
     void finish(std::uint64_t end_ms);
 
 private:
     void render_to(std::int64_t pos);
 
     std::string path_;
-    std::FILE* file_ = nullptr;
+    PartFile part_;
+    std::FILE* file_ = nullptr;  // part_'s stream, or the device's
     ToneSynth synth_;
     std::int64_t written_ = 0;  // samples
     int error_ = 0;             // errno of the first failed write

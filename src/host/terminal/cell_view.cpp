@@ -65,6 +65,18 @@ Braille braille_at(const machine::GraphicsPlane& g, int col, int row) {
     return b;
 }
 
+Braille braille_folded(const machine::GraphicsPlane& g, int col) {
+    constexpr std::uint8_t left_dots = 0x47, right_dots = 0xB8;  // dots 1-3, 7 and 4-6, 8
+    constexpr std::uint8_t left_bottom = 0x40, right_bottom = 0x80;
+    Braille b = braille_at(g, col, 24);
+    const Braille below = braille_at(g, col, 25);
+    if (below.dots == 0) return b;
+    if (b.dots == 0) b.colour = below.colour;
+    if (below.dots & left_dots) b.dots |= left_bottom;
+    if (below.dots & right_dots) b.dots |= right_bottom;
+    return b;
+}
+
 void compose(const machine::Machine& m, const ViewOptions& options, CellView& out) {
     const machine::TextPlane& text = m.text;
     const bool graphics = options.graphics && m.graphics.is_open();
@@ -101,7 +113,8 @@ void compose(const machine::Machine& m, const ViewOptions& options, CellView& ou
             if (ch != U' ' && options.width(ch) != 1) ch = U'?';
             here = {ch, fg, bg, Place::single};
             if (ch == U' ' && !reverse && graphics) {
-                const Braille b = braille_at(m.graphics, col, row);
+                const Braille b = options.fold_row_25 && row == 24 ? braille_folded(m.graphics, col)
+                                                                   : braille_at(m.graphics, col, row);
                 if (b.dots)
                     here = {braille_blank + b.dots, graphics_ansi(b.colour, m.graphics.colours()), ansi::black,
                             Place::single};

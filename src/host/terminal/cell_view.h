@@ -51,6 +51,10 @@ int locale_width(char32_t ch);
 struct ViewOptions {
     bool graphics = true;  // show the graphics plane through blank cells
     WidthFn width = locale_width;
+    // A terminal of 24 rows: what row 25's graphics hold (the help panel's
+    // bottom edge) is drawn in the lowest dots of row 24, where they are
+    // blank cells, so that it is not lost. The program writes no text there.
+    bool fold_row_25 = false;
 };
 
 class CellView {
@@ -75,6 +79,9 @@ struct Braille {
                      // marker's colour (red, yellow, green) before others
 };
 Braille braille_at(const machine::GraphicsPlane& g, int col, int row);
+// The dots of row 24's cell with row 25's below them folded into its
+// lowest dots: a dot column lit anywhere in row 25 lights its bottom dot.
+Braille braille_folded(const machine::GraphicsPlane& g, int col);
 
 // Builds the whole view of the machine's screen.
 void compose(const machine::Machine& m, const ViewOptions& options, CellView& out);

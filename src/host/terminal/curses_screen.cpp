@@ -22,9 +22,15 @@ constexpr int rows = CellView::rows;
 constexpr int cols = CellView::cols;
 
 // A terminfo string without its padding ("$<5>"); empty when the terminal has none.
+}  // namespace
+
+bool has_string_capability(const char* s) { return s != nullptr && reinterpret_cast<std::intptr_t>(s) != -1; }
+
+namespace {
+
 std::string capability(const char* name) {
     const char* s = tigetstr(name);
-    if (s == nullptr || s == reinterpret_cast<const char*>(-1)) return {};
+    if (!has_string_capability(s)) return {};
     std::string out;
     for (const char* p = s; *p; ++p) {
         if (p[0] == '$' && p[1] == '<') {
@@ -67,11 +73,13 @@ void CursesScreen::start() {
         throw Failure{"the terminal host needs a terminal on standard input and output"};
     const char* term = std::getenv("TERM");
     if (newterm(nullptr, stdout, stdin) == nullptr)
-        throw Failure{"cannot use this terminal (TERM=" + printable(term ? term : "", 80) + ")"};
+        throw Failure{"cannot use this terminal (TERM=" + printable(term ? term : "", 80) + "); try " +
+                      std::string(usual_term)};
     started_ = true;
     if (capability("cup").empty()) {
         stop();
-        throw Failure{"this terminal (TERM=" + printable(term ? term : "", 80) + ") cannot place the cursor"};
+        throw Failure{"this terminal (TERM=" + printable(term ? term : "", 80) + ") cannot place the cursor; try " +
+                      std::string(usual_term)};
     }
     cbreak();
     noecho();
@@ -111,6 +119,7 @@ void CursesScreen::start() {
 
 void CursesScreen::take_terminal() {
     shown_valid_ = false;
+    gloss_valid_ = false;
     message_stale_ = true;
     cursor_state_ = -1;
     clearok(curscr, TRUE);
@@ -167,10 +176,11 @@ void CursesScreen::resized() {
     take_terminal();
 }
 
-bool CursesScreen::too_small() const { return LINES < rows || COLS < cols; }
+// 24 rows will do: row 25 holds no text while the program runs.
+bool CursesScreen::too_small() const { return LINES < rows - 1 || COLS < cols; }
 
 void CursesScreen::show_size_message() {
-    const std::string message = "himando needs a terminal of 80x25 or more; this one is " + std::to_string(COLS) + "x" +
+    const std::string message = "himando needs a terminal of 80x24 or more; this one is " + std::to_string(COLS) + "x" +
                                 std::to_string(LINES) + ".";
     werase(stdscr);
     mvwaddnstr(stdscr, 0, 0, message.c_str(), COLS);
@@ -214,11 +224,13 @@ void CursesScreen::show(const machine::Machine& m, Clock::time_point /*now*/) {
         message_shown_ = false;
     }
     const int cursor_was = cursor_state_;
+    const int shown_rows = std::min(LINES, rows);
+    options_.fold_row_25 = shown_rows < rows;
     CellView view;
     compose(m, options_, view);
 
     std::vector<Overlay> overlays;
-    for (int r = 1; r <= rows; ++r) {
+    for (int r = 1; r <= shown_rows; ++r) {
         for (int c = 1; c <= cols; ++c) {
             const TermCell& t = view.at(c, r);
             if (t.place == Place::placed) overlays.push_back({c, r, t});
@@ -242,8 +254,9 @@ void CursesScreen::show(const machine::Machine& m, Clock::time_point /*now*/) {
         if (!kept) wredrawln(stdscr, o.row - 1, 1);
     }
 
+    show_gloss(m);
     const bool visible = m.text.cursor_visible();
-    wmove(stdscr, std::clamp(m.text.cursor_row(), 1, rows) - 1, std::clamp(m.text.cursor_col(), 1, cols) - 1);
+    wmove(stdscr, std::clamp(m.text.cursor_row(), 1, shown_rows) - 1, std::clamp(m.text.cursor_col(), 1, cols) - 1);
     set_cursor(visible);
     wnoutrefresh(stdscr);
     doupdate();
@@ -260,6 +273,21 @@ void CursesScreen::show(const machine::Machine& m, Clock::time_point /*now*/) {
     text_generation_ = m.text.generation();
     graphics_generation_ = m.graphics.generation();
     graphics_open_ = m.graphics.is_open();
+}
+
+// The gloss in the rows below the screen, in the terminal's own colours,
+// as many of its lines as there are rows; the rest of those rows blank.
+void CursesScreen::show_gloss(const machine::Machine& m) {
+    if (!gloss_shown_ || LINES <= rows) return;
+    if (!gloss_.follow(m) && gloss_valid_) return;
+    const std::vector<std::string>& lines = gloss_.gloss().lines;
+    for (int r = rows; r < LINES; ++r) {
+        const std::size_t i = static_cast<std::size_t>(r - rows);
+        wmove(stdscr, r, 0);
+        if (i < lines.size()) waddnstr(stdscr, lines[i].c_str(), COLS);
+        wclrtoeol(stdscr);
+    }
+    gloss_valid_ = true;
 }
 
 // Curses has drawn blanks where these go; each is put at its column with the
@@ -285,8 +313,10 @@ void CursesScreen::write_overlays() {
 }
 
 std::vector<std::uint16_t> CursesScreen::read_keys() {
+    more_keys_ = false;
     if (!started_) return {};
     KeyDecoder::Drained got = decoder_.drain([](wint_t& wc) { return wget_wch(stdscr, &wc); });
+    more_keys_ = got.more;
     if (got.resized) take_terminal();
     return std::move(got.keys);
 }

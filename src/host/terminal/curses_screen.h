@@ -9,6 +9,7 @@
 
 #include "cell_view.h"
 #include "host/core/display.h"
+#include "host/core/gloss.h"
 #include "machine/machine.h"
 #include "term_keys.h"
 
@@ -16,17 +17,26 @@ namespace host::terminal {
 
 class SignalPipe;
 
+// Whether what tigetstr gave is a string capability the terminal has: not
+// null (absent), not (char*) -1 (no string capability by that name).
+bool has_string_capability(const char* s);
+
 class CursesScreen : public Display {
 public:
-    explicit CursesScreen(const ViewOptions& options) : options_(options) {}
+    // gloss: the English gloss in the rows below the screen, where the
+    // terminal has more than 25.
+    CursesScreen(const ViewOptions& options, bool gloss) : options_(options), gloss_shown_(gloss) {}
     ~CursesScreen() override { stop(); }
     CursesScreen(const CursesScreen&) = delete;
     CursesScreen& operator=(const CursesScreen&) = delete;
 
     // Throws Failure unless the terminal on standard output is one curses
-    // can drive (its description is known and can place the cursor). Asked
-    // before anything else is set up, and leaves nothing behind.
+    // can drive (its description is known and can place the cursor), naming
+    // the fix. Asked before anything else is set up, and leaves nothing
+    // behind.
     static void check_usable();
+    // The terminal type to suggest: nearly every terminal today takes it.
+    static constexpr const char* usual_term = "TERM=xterm-256color";
 
     // Takes over the terminal on standard input and output; throws Failure
     // when it cannot.
@@ -36,11 +46,16 @@ public:
     void stop();
 
     // Draws what changed since the last call (everything after a resize or a
-    // return from a stop). The terminal blinks its own cursor.
+    // return from a stop), and the gloss below it. The terminal blinks its
+    // own cursor. A terminal of 24 rows shows rows 1-24 with row 25's
+    // graphics folded into row 24 (ViewOptions::fold_row_25).
     void show(const machine::Machine& m, Clock::time_point now) override;
     std::optional<Clock::time_point> next_change(Clock::time_point /*now*/) const override { return std::nullopt; }
-    // Every key that has come, as PC-98 keys.
+    // The keys that have come, as PC-98 keys: at most a batch of what the
+    // terminal gave (KeyDecoder::read_batch); more_keys() says whether it
+    // stopped there.
     std::vector<std::uint16_t> read_keys();
+    bool more_keys() const { return more_keys_; }
 
     // SIGTSTP: the terminal given back, the process stopped (by the
     // disposition signals held before); on return the screen is taken again
@@ -70,6 +85,7 @@ private:
     void put(int col, int row, char32_t ch, std::uint8_t fg, std::uint8_t bg);
     void write_overlays();
     void set_cursor(bool visible);
+    void show_gloss(const machine::Machine& m);
 
     ViewOptions options_;
     bool started_ = false;
@@ -78,6 +94,7 @@ private:
     bool cursor_shaped_ = false;  // the block cursor was asked for
     std::string save_cursor_, restore_cursor_, cursor_address_, set_fg_, set_bg_;
     KeyDecoder decoder_;
+    bool more_keys_ = false;  // the last read stopped at a batch
 
     // What the terminal shows, when it shows the machine.
     CellView shown_;
@@ -89,6 +106,10 @@ private:
     int cursor_state_ = -1;  // -1 unknown, 0 hidden, 1 shown
     bool message_shown_ = false;
     bool message_stale_ = false;
+
+    bool gloss_shown_;
+    gloss::GlossFollower gloss_;
+    bool gloss_valid_ = false;  // the rows below the screen show gloss_
 };
 
 }  // namespace host::terminal

@@ -14,6 +14,7 @@ namespace keys = machine::keys;
 const std::vector<KeypadSequence>& keypad_sequences() {
     static const std::vector<KeypadSequence> table = [] {
         std::vector<KeypadSequence> t;
+        t.reserve(16);
         static const char* const digits[10] = {"\033Op", "\033Oq", "\033Or", "\033Os", "\033Ot",
                                                "\033Ou", "\033Ov", "\033Ow", "\033Ox", "\033Oy"};
         for (int d = 0; d < 10; ++d) t.push_back({digits[d], keys::keypad(d)});
@@ -54,9 +55,13 @@ std::vector<std::uint16_t> KeyDecoder::from_code(int code) const {
     }
 }
 
-KeyDecoder::Drained KeyDecoder::drain(const std::function<int(wint_t& wc)>& read) const {
+KeyDecoder::Drained KeyDecoder::drain(const std::function<int(wint_t& wc)>& read, std::size_t most) const {
     Drained out;
-    for (;;) {
+    for (std::size_t reads = 0;; ++reads) {
+        if (reads == most) {
+            out.more = true;
+            break;
+        }
         wint_t wc = 0;
         errno = 0;
         const int r = read(wc);

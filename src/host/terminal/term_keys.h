@@ -1,6 +1,7 @@
 // Keys as ncurses' get_wch reads them, turned into PC-98 key values.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cwchar>
 #include <functional>
@@ -33,13 +34,17 @@ public:
 
     // What the terminal gave since the last read: one read is get_wch's
     // status (ERR, OK, KEY_CODE_YES) and what it read. Reads until the
-    // terminal has nothing more; a read that a signal interrupted is tried
-    // again. resized: a KEY_RESIZE came among them.
+    // terminal has nothing more, or until `most` reads (more says so then:
+    // a paste of thousands of characters is taken in parts, and the host
+    // looks at its signals between them); a read that a signal interrupted
+    // is tried again. resized: a KEY_RESIZE came among them.
     struct Drained {
         std::vector<std::uint16_t> keys;
         bool resized = false;
+        bool more = false;
     };
-    Drained drain(const std::function<int(wint_t& wc)>& read) const;
+    static constexpr std::size_t read_batch = 256;
+    Drained drain(const std::function<int(wint_t& wc)>& read, std::size_t most = read_batch) const;
 
 private:
     std::map<int, std::uint16_t> extra_;

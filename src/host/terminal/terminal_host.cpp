@@ -9,6 +9,7 @@
 #include <csignal>
 #include <cstring>
 #include <iostream>
+#include <optional>
 
 #include "curses_screen.h"
 #include "host/audio/speaker_audio.h"
@@ -16,6 +17,8 @@
 #include "host/core/exit_status.h"
 #include "host/core/realtime_session.h"
 #include "host/core/report.h"
+#include "host/core/session_keys.h"
+#include "host/core/terminal_streams.h"
 #include "signals.h"
 
 namespace host::terminal {
@@ -66,8 +69,13 @@ public:
 
 protected:
     void take_events(machine::Machine& m) override {
-        take_signals();
-        hand_keys(m, screen_.read_keys());
+        // A paste of thousands of characters is read a batch at a time, the
+        // signals looked at between (keys beyond what the keyboard's buffer
+        // holds are dropped, as ever).
+        do {
+            take_signals();
+            hand_keys(m, screen_.read_keys());
+        } while (screen_.more_keys());
     }
 
     void wait_for_events(machine::Machine& /*m*/, int timeout_ms) override {
@@ -120,11 +128,14 @@ void leave_behind(const machine::Machine& m) {
 }  // namespace
 
 int run_terminal(const Options& options) {
+    std::optional<SessionKeys> keys;
     try {
         use_utf8_locale();
-        if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO))
-            throw Failure{"--tty needs a terminal on standard input and output"};
+        if (const std::string why = not_a_terminal(); !why.empty()) throw Failure{"--tty: " + why};
         CursesScreen::check_usable();
+        if (options.live && options.script == "-")
+            throw Failure{"--replay - cannot play in the terminal, whose keyboard is standard input: give a file"};
+        keys.emplace(options);
     } catch (const Failure& f) {
         report(f);
         return f.status;
@@ -140,9 +151,10 @@ int run_terminal(const Options& options) {
     bool alternate_screen = false;
     try {
         SignalPipe signals;
-        CursesScreen screen({!options.no_graphics, locale_width});
+        CursesScreen screen({!options.no_graphics, locale_width}, options.gloss.value_or(true));
         screen.start();
         TerminalPump pump(session.start(), screen, signals);
+        keys->attach(pump);
         {
             // What is said while curses owns the screen (the audio device
             // gone, say) is said once the terminal is given back.
@@ -158,6 +170,12 @@ int run_terminal(const Options& options) {
     }
     // As on MS-DOS, the last screen stays: the farewell box above the prompt.
     if (end.exited && alternate_screen) leave_behind(session.machine());
+    try {
+        keys->finish();
+    } catch (const Failure& f) {
+        report(f);
+        if (!stop_signal) return f.status;
+    }
     if (stop_signal) end_by(stop_signal);
     return exit_status::of_run(end);
 }

@@ -14,16 +14,19 @@
 namespace host::terminal {
 
 void CursesScreen::check_usable() {
+    const std::string fix = std::string("set TERM to the terminal's type, such as ") + usual_term;
     const char* term = std::getenv("TERM");
-    const std::string name = printable(term ? term : "", 80);
+    if (!term || !*term) throw Failure{"TERM is not set: " + fix};
+    const std::string name = printable(term, 80);
     int status = 0;
     // A description that is not there is refused here, before newterm, which
     // would keep what it allocated for it.
-    if (setupterm(nullptr, STDOUT_FILENO, &status) != OK) throw Failure{"cannot use this terminal (TERM=" + name + ")"};
+    if (setupterm(nullptr, STDOUT_FILENO, &status) != OK)
+        throw Failure{"the terminal type TERM=" + name + " is unknown here: " + fix};
     const char* cup = tigetstr("cup");
-    const bool places_cursor = cup != nullptr && cup != reinterpret_cast<const char*>(-1) && *cup;
+    const bool places_cursor = has_string_capability(cup) && *cup;
     del_curterm(cur_term);
-    if (!places_cursor) throw Failure{"this terminal (TERM=" + name + ") cannot place the cursor"};
+    if (!places_cursor) throw Failure{"TERM=" + name + " is a terminal that cannot place the cursor: " + fix};
 }
 
 }  // namespace host::terminal

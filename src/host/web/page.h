@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string>
 
 namespace host::web::page {
 
@@ -26,5 +28,24 @@ int wait(double timeout_ms);
 void tone(double ms, int hz);
 // The program has ended with this status.
 void finish(int status);
+
+// Whether the page's speaker is heard: not muted, and its audio started
+// (browsers start it at the first key or click).
+bool can_sound();
+// A sound the page cannot play (the error beep, unheard): the space around
+// the screen flashes (web/stage.js).
+void flash();
+
+// The gloss of the screen shown, its lines one a line, printable ASCII
+// (web/reading.js).
+void gloss(const std::string& lines);
+// Text row `row` (from 1) as UTF-8, for the page's live region: it changed.
+void text_row(int row, const std::string& utf8);
+
+// The script the page was opened to play (its address's #replay=), if any
+// (web/session.js).
+std::optional<std::string> script_to_play();
+// A line for the user on the page's status line.
+void note(const std::string& text);
 
 }  // namespace host::web::page

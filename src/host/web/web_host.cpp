@@ -4,14 +4,18 @@
 #include <emscripten/eventloop.h>
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "host/core/display_pump.h"
 #include "host/core/realtime_session.h"
+#include "host/core/script_player.h"
 #include "machine/keys.h"
 #include "page.h"
 #include "web_keys.h"
+#include "web_reading.h"
 #include "web_screen.h"
+#include "web_session.h"
 
 namespace host::web {
 
@@ -36,19 +40,37 @@ PageState& page_state() {
 // Modifier bits of himando_key.
 constexpr int mod_shift = 1, mod_ctrl = 2, mod_alt = 4, mod_meta = 8;
 
+// What the page shows of the machine: the screen on the canvas, and beside
+// it the gloss and the screen's text.
+class PageDisplay final : public Display {
+public:
+    void show(const machine::Machine& m, Clock::time_point now) override {
+        screen.show(m, now);
+        reading.show(m);
+    }
+    std::optional<Clock::time_point> next_change(Clock::time_point now) const override {
+        return screen.next_change(now);
+    }
+    void keys_typed(Clock::time_point now) override { screen.keys_typed(now); }
+
+    WebScreen screen;
+    PageReading reading;
+};
+
 // The end of the run: the last picture stays, the page says so and takes no
 // more keys.
-void end_page(const machine::Machine& m, WebScreen& screen, int status) {
+void end_page(const machine::Machine& m, PageDisplay& display, int status) {
     PageState& state = page_state();
     state.running = false;
     state.typed.clear();
-    screen.show_ended(m);
+    display.screen.show_ended(m);
+    display.reading.show(m);
     page::finish(status);
 }
 
 class WebPump final : public DisplayPump {
 public:
-    WebPump(Clock::time_point start, WebScreen& screen) : DisplayPump(start, screen), screen_(screen) {}
+    WebPump(Clock::time_point start, PageDisplay& display) : DisplayPump(start, display), display_(display) {}
 
     // Built without C++ exceptions, the page cannot unwind the program's
     // stack back to run_page: it ends the run here (the speaker silenced, as
@@ -56,8 +78,18 @@ public:
     // browser for good. The pictures stay where the page reads them.
     void program_exits(machine::Machine& m, int status) override {
         if (m.speaker.hz() != 0) m.speaker.set(m.now_ms(), 0);
-        end_page(m, screen_, status);
+        end_page(m, display_, status);
         emscripten_unwind_to_js_event_loop();
+    }
+
+    // Unheard (muted, or before the browser lets audio start), the beep is
+    // a flash around the screen.
+    void show_beep() override { page::flash(); }
+
+    // A script played from the start; the page says when its last key is in.
+    void play_script(ScriptPlayer& player) {
+        player_ = &player;
+        play(player);
     }
 
 protected:
@@ -65,6 +97,10 @@ protected:
         PageState& page = page_state();
         hand_keys(m, page.typed);
         page.typed.clear();
+        if (player_ && player_->done()) {
+            player_ = nullptr;
+            page::note("The script has been played; the keys are yours.");
+        }
     }
     void wait_for_events(machine::Machine& /*m*/, int timeout_ms) override {
         // Whole milliseconds, rounded up: the page's timer never fires before
@@ -73,7 +109,8 @@ protected:
     }
 
 private:
-    WebScreen& screen_;
+    PageDisplay& display_;
+    const ScriptPlayer* player_ = nullptr;  // until its last key is in
 };
 
 // The speaker's changes to the page, stamped with the machine clock.
@@ -82,21 +119,28 @@ public:
     void tone_changed(const machine::ToneChange& change) override {
         page::tone(static_cast<double>(change.ms), change.hz);
     }
-    bool can_sound() const override { return true; }
+    bool can_sound() const override { return page::can_sound(); }
 };
 
 }  // namespace
 
 int run_page() {
     PageState& state = page_state();
-    WebScreen screen;
-    page::start(screen.picture(), state.code, sizeof state.code, state.text, sizeof state.text);
+    PageDisplay display;
+    page::start(display.screen.picture(), state.code, sizeof state.code, state.text, sizeof state.text);
+    const std::optional<Script> script = script_to_play();
+    std::optional<ScriptPlayer> player;
+    if (script) player.emplace(*script);
     PageSpeaker speaker;
     RealtimeSession session({}, RealtimeSession::Clock::now(), speaker);
-    WebPump pump(session.start(), screen);
+    WebPump pump(session.start(), display);
+    // The saved session holds a played script's keys too: it replays from
+    // the start to the screen shown.
+    pump.record_into(page_recording(), true);
+    if (player) pump.play_script(*player);
     state.running = true;
     const ProgramEnd end = session.run(pump);
-    end_page(session.machine(), screen, end.status);
+    end_page(session.machine(), display, end.status);
     return end.status;
 }
 

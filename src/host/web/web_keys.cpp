@@ -67,8 +67,11 @@ bool one_character(std::string_view key) { return !key.empty() && machine::read_
 
 std::optional<std::uint16_t> key_for(const KeyEvent& e) {
     if (e.ctrl || e.alt || e.meta) return std::nullopt;
+    // A soft keyboard (Android's) sends no code: its Enter, Backspace and
+    // arrows are known by their key, which for these is the code's name.
+    const std::string_view where = e.code.empty() ? e.key : e.code;
     for (const Named& n : named_keys)
-        if (n.code == e.code) return n.key;
+        if (n.code == where) return n.key;
     if (const int d = digit_of(e.code, "Numpad"); d >= 0) return keys::keypad(d);
     if (const int f = function_of(e.code)) return keys::function(f);
     // The main keyboard's digits by where they are, so that a layout that

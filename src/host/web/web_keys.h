@@ -26,6 +26,8 @@ struct KeyEvent {
 // whatever Num Lock says, the main keyboard's digits unshifted by code,
 // letters as the layout gives them (key already holds Shift and Caps Lock),
 // space, and "." and "-" unshifted. Nothing with Ctrl, Alt or Meta held.
+// An event without a code (a soft keyboard's) names its key by key alone:
+// Enter, Backspace and the rest of the named keys by that name.
 std::optional<std::uint16_t> key_for(const KeyEvent& e);
 
 // The keys of one keydown: key_for's, or for any other key that types one

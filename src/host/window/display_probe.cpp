@@ -1,6 +1,7 @@
 #include "display_probe.h"
 
 #include <X11/Xlib.h>
+#include <X11/Xproto.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -11,10 +12,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <SDL.h>
+#include <SDL_video.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -59,9 +62,26 @@ int lost_display(::Display*) {
     ::_exit(exit_status::display_lost);
 }
 
+int refused_request(::Display* display, XErrorEvent* e) {
+    // SDL wakes its own SDL_WaitEvent with a message to the window, sent over
+    // a second connection; one that reaches the server after the window was
+    // destroyed at the run's end is refused, and nothing is lost by that.
+    if (e->request_code == X_SendEvent && e->error_code == BadWindow) return 0;
+    // Anything else SDL asks of a window that another program destroyed (it
+    // draws, names, sizes it) is refused with one of these.
+    if (e->error_code == BadWindow || e->error_code == BadDrawable) {
+        report("the window was destroyed by another program (" + display_name() + "); the run ends");
+    } else {
+        char text[256] = {};
+        XGetErrorText(display, e->error_code, text, sizeof text);
+        report("the display refused a request (" + std::string(text) + ", " + display_name() + "); the run ends");
+    }
+    ::_exit(exit_status::display_lost);
+}
+
 }  // namespace
 
-ProbeResult probe_display(void (*start_video)(), int deadline_ms) {
+ProbeResult probe_display(void (*start_video)(), int deadline_ms, const std::string& then) {
     // SIGINT and SIGTERM end the wait at once (even where the shell that
     // started himando in the background ignores SIGINT for it, as the window
     // itself answers them): held and read from a descriptor meanwhile.
@@ -99,14 +119,25 @@ ProbeResult probe_display(void (*start_video)(), int deadline_ms) {
     std::string answer;
     bool ended = false;
     int stop = 0;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(deadline_ms);
+    const auto started = std::chrono::steady_clock::now();
+    const auto deadline = started + std::chrono::milliseconds(deadline_ms);
+    const auto told_at = started + std::chrono::milliseconds(std::min(display_grace_ms, deadline_ms));
+    bool told = false;
     while (!ended && !stop) {
-        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0) break;
+        const auto now = std::chrono::steady_clock::now();
+        if (!told && now >= told_at) {
+            report("the display " + display_name() + " does not answer; waiting up to " +
+                   std::to_string(deadline_ms / 1000) + " s for it" + then);
+            told = true;
+        }
+        const auto until = told ? deadline : told_at;
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(until - now);
+        if (told && left.count() <= 0) break;
         pollfd p[2] = {{fds[0], POLLIN, 0}, {signals, POLLIN, 0}};
-        const int n = ::poll(p, 2, static_cast<int>(left.count()));
+        const int n = ::poll(p, 2, static_cast<int>(std::max<std::int64_t>(0, left.count())));
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
+        if (n == 0) continue;  // the grace or the deadline: the loop tells which
+        if (n < 0) break;
         if (p[1].revents & POLLIN) {
             signalfd_siginfo info{};
             if (::read(signals, &info, sizeof info) == static_cast<ssize_t>(sizeof info))
@@ -140,7 +171,11 @@ ProbeResult probe_display(void (*start_video)(), int deadline_ms) {
 
 void end_run_when_display_lost() {
     const char* driver = SDL_GetCurrentVideoDriver();
-    if (driver && std::strcmp(driver, "x11") == 0) XSetIOErrorHandler(lost_display);
+    if (!driver || std::strcmp(driver, "x11") != 0) return;
+    XSetIOErrorHandler(lost_display);
+    // After SDL's video is up: SDL puts a handler of its own in at its start
+    // (which hands every error on to Xlib's, the report and status 1).
+    XSetErrorHandler(refused_request);
 }
 
 }  // namespace host::window

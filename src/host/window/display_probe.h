@@ -21,14 +21,21 @@ struct ProbeResult {
     int signal = 0;   // for interrupted
 };
 
-// start_video: opens SDL's video in this process, throws Failure when it cannot.
-ProbeResult probe_display(void (*start_video)(), int deadline_ms);
+// start_video: opens SDL's video in this process, throws Failure when it
+// cannot. A display that has not answered after display_grace_ms (or the
+// deadline, if sooner) is told in one line at once, "...; waiting up to 3 s
+// for it" and then: the wait is not a silent one.
+ProbeResult probe_display(void (*start_video)(), int deadline_ms, const std::string& then = "");
 
 // The deadline himando gives a display, in milliseconds.
 constexpr int display_deadline_ms = 3000;
+// How long a display may take before the wait for it is told: a display
+// that works answers well within it.
+constexpr int display_grace_ms = 250;
 
-// From now on a lost connection to the X server ends the run with one line
-// and status 3, instead of the X library's own text and status 1.
+// From now on a lost connection to the X server, or a request it refuses
+// (the window destroyed by another program), ends the run with one line and
+// status 3, instead of the X library's own text and status 1.
 void end_run_when_display_lost();
 
 }  // namespace host::window

@@ -2,9 +2,20 @@
 
 #include <algorithm>
 
+#include "screen.h"
+
 namespace host::window {
 
 int logical_height(bool aspect_4_3) { return aspect_4_3 ? 480 : render::Frame::height; }
+
+Placement place(int out_w, int out_h, bool aspect_4_3, int strip_height) {
+    const int lh = logical_height(aspect_4_3);
+    const SDL_Rect all = fit(out_w, out_h, render::Frame::width, lh + strip_height);
+    // The picture's share of the height; the strip takes the rest.
+    const int picture_h =
+        strip_height == 0 ? all.h : static_cast<int>(static_cast<long>(all.h) * lh / (lh + strip_height));
+    return {{all.x, all.y, all.w, picture_h}, {all.x, all.y + picture_h, all.w, all.h - picture_h}};
+}
 
 std::vector<SDL_Rect> flash_rects(int out_w, int out_h, const SDL_Rect& picture) {
     std::vector<SDL_Rect> rects;

@@ -5,14 +5,16 @@
 //   a texture: SDL's accelerated renderer (OpenGL or whatever SDL picks)
 //     scales the frame; each change uploads the changed cells and draws the
 //     whole window again.
-// Either way the picture lies where fit() puts it, black around it.
+// Either way the picture (and the gloss strip below it, when the window
+// shows one) lies where place() puts it, black around it.
 #pragma once
 
-#include <SDL.h>
+#include <SDL_video.h>
 
 #include <memory>
 #include <vector>
 
+#include "gloss_strip.h"
 #include "render/frame.h"
 
 namespace host::window {
@@ -21,10 +23,13 @@ class Presenter {
 public:
     virtual ~Presenter() = default;
 
-    // Shows frame. When whole, all of the window is drawn again: the picture
-    // and the margin around it (in the flash colour while flash); otherwise
-    // only the rectangles of changed (in the frame's 640 x 400 pixels).
-    virtual void present(const render::Frame& frame, const std::vector<SDL_Rect>& changed, bool whole, bool flash) = 0;
+    // Shows frame, and strip below it (none when its height is 0). When
+    // whole, all of the window is drawn again: the picture, the strip and
+    // the margin around them (in the flash colour while flash); otherwise
+    // only the rectangles of changed (in the frame's 640 x 400 pixels), and
+    // the strip when it changed.
+    virtual void present(const render::Frame& frame, const Strip& strip, const std::vector<SDL_Rect>& changed,
+                         bool whole, bool flash) = 0;
     // The size of what the window shows, in pixels.
     virtual void output_size(int& w, int& h) = 0;
     // The device lost what it held (textures): they are made again, and the
@@ -38,6 +43,15 @@ std::unique_ptr<Presenter> texture_presenter(SDL_Window* window, bool aspect_4_3
 
 // The height the 640 pixels wide picture takes: 400, or 480 stretched to 4:3.
 int logical_height(bool aspect_4_3);
+
+// Where the picture and the strip below it go in an output of out_w x out_h:
+// the two together as fit() puts a picture of 640 x (logical height + the
+// strip's height), the picture on top.
+struct Placement {
+    SDL_Rect picture, strip;  // strip: 0 high without one
+    SDL_Rect both() const { return {picture.x, picture.y, picture.w, picture.h + strip.h}; }
+};
+Placement place(int out_w, int out_h, bool aspect_4_3, int strip_height);
 
 // Where the beep shows when the speaker cannot sound: the margin around the
 // picture (out_w x out_h holding picture), or, when the picture fills the

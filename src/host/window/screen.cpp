@@ -1,8 +1,10 @@
 #include "screen.h"
 
+#include <SDL_error.h>
+#include <SDL_keyboard.h>
+
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
 
 #include "host/core/report.h"
@@ -50,9 +52,12 @@ int window_scale(int asked, int usable_w, int usable_h, int logical_w, int logic
     return asked <= 0 || reduced ? fits : asked;
 }
 
-Screen::Screen(const ScreenOptions& options) : aspect_4_3_(options.aspect_4_3) {
+Screen::Screen(const ScreenOptions& options)
+    : aspect_4_3_(options.aspect_4_3),
+      gloss_shown_(options.gloss),
+      strip_height_(options.gloss ? Strip::height_for(gloss::max_lines) : 0) {
     const int lw = render::Frame::width;
-    const int lh = logical_height(aspect_4_3_);
+    const int lh = logical_height(aspect_4_3_) + strip_height_;
     SDL_Rect usable{0, 0, lw, lh + title_bar_room};
     const bool known = SDL_GetDisplayUsableBounds(0, &usable) == 0;
     int scale = options.scale > 0 ? options.scale : 1;
@@ -83,7 +88,9 @@ Screen::Screen(const ScreenOptions& options) : aspect_4_3_(options.aspect_4_3) {
         SDL_DestroyWindow(window_);
         throw;
     }
-    if (const char* log = std::getenv("HIMANDO_PRESENT_LOG")) present_log_.open(log, std::ios::app);
+    if (gloss_shown_) draw_strip({}, strip_height_, strip_);
+    // Full screen hides the title bar and its close button: the way out, told once.
+    if (options.fullscreen) report("full screen: Alt+Enter leaves it");
 }
 
 Screen::~Screen() {
@@ -149,6 +156,12 @@ void add_cell(std::vector<SDL_Rect>& rects, int col, int row) {
 
 }  // namespace
 
+bool Screen::follow_gloss(const machine::Machine& m) {
+    if (!gloss_shown_ || !gloss_.follow(m)) return false;
+    draw_strip(gloss_.gloss().lines, strip_height_, strip_);
+    return true;
+}
+
 void Screen::show(const machine::Machine& m, Clock::time_point now) {
     const machine::TextPlane& text = m.text;
     if (note_until_ && now >= *note_until_) {
@@ -166,7 +179,8 @@ void Screen::show(const machine::Machine& m, Clock::time_point now) {
     const bool moved = text.cursor_col() != cursor_col_ || text.cursor_row() != cursor_row_;
     const bool on = blink_.follow(text, now);
     const bool cursor_changed = on != cursor_on_ || (on && moved);
-    if (!whole && cells.empty() && !cursor_changed) return;
+    const bool strip_changed = follow_gloss(m);
+    if (!whole && cells.empty() && !cursor_changed && !strip_changed) return;
 
     auto on_screen = [](int col, int row) {
         return col >= 1 && col <= machine::TextPlane::cols && row >= 1 && row <= machine::TextPlane::rows;
@@ -194,20 +208,16 @@ void Screen::show(const machine::Machine& m, Clock::time_point now) {
     // Input methods put their candidate window by the cursor.
     int ow = 0, oh = 0;
     presenter_->output_size(ow, oh);
-    const SDL_Rect dst = fit(ow, oh, render::Frame::width, logical_height(aspect_4_3_));
+    const SDL_Rect dst = place(ow, oh, aspect_4_3_, strip_height_).picture;
     SDL_Rect caret{dst.x + (cursor_col_ - 1) * 8 * dst.w / render::Frame::width,
                    dst.y + (cursor_row_ - 1) * 16 * dst.h / render::Frame::height,
                    std::max(1, 8 * dst.w / render::Frame::width), std::max(1, 16 * dst.h / render::Frame::height)};
     SDL_SetTextInputRect(&caret);
-    presenter_->present(shown_, changed_, whole || flashing, flashing);
+    presenter_->present(shown_, strip_, changed_, whole || flashing, flashing);
+    strip_.changed = false;
     flash_shown_ = flashing;
     dirty_ = false;
-    if (present_log_.is_open()) {
-        const auto t = std::chrono::system_clock::now().time_since_epoch();
-        present_log_ << std::chrono::duration_cast<std::chrono::microseconds>(t).count() << ' '
-                     << (whole ? "whole" : "cells") << ' ' << changed_.size() << (flashing ? " flash" : "")
-                     << std::endl;
-    }
+    record_.presented(shown_, whole, changed_.size(), flashing);
 }
 
 }  // namespace host::window

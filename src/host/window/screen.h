@@ -5,11 +5,10 @@
 // surface or a GPU renderer (presenter.h).
 #pragma once
 
-#include <SDL.h>
+#include <SDL_video.h>
 
 #include <chrono>
 #include <cstdint>
-#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -17,8 +16,10 @@
 
 #include "host/core/cursor_blink.h"
 #include "host/core/display.h"
+#include "host/core/gloss.h"
 #include "host/core/options.h"
 #include "machine/machine.h"
+#include "present_record.h"
 #include "presenter.h"
 #include "render/frame.h"
 
@@ -38,6 +39,7 @@ struct ScreenOptions {
     bool fullscreen = false;
     bool aspect_4_3 = false;
     Renderer renderer = Renderer::automatic;
+    bool gloss = false;  // the gloss in a strip below the screen
 };
 
 // The scale the window opens at: asked (0: none) or the largest that fits
@@ -75,13 +77,23 @@ public:
 
     // The composed frame as last shown, without the cursor.
     const render::Frame& frame() const { return composer_.frame(); }
+    SDL_Window* window() const { return window_; }
+    // The gloss strip as last drawn (0 high without --gloss).
+    const Strip& strip() const { return strip_; }
 
     // Draws through presenter from now on (the software path after a GPU
     // failure; a test's own).
     void use_presenter(std::unique_ptr<Presenter> presenter);
 
 private:
+    // Follows the gloss; true when the strip was drawn again.
+    bool follow_gloss(const machine::Machine& m);
+
     bool aspect_4_3_;
+    bool gloss_shown_;
+    int strip_height_;  // in the picture's pixels, 0 without the gloss
+    gloss::GlossFollower gloss_;
+    Strip strip_;
     SDL_Window* window_ = nullptr;
     std::unique_ptr<Presenter> presenter_;
 
@@ -95,9 +107,7 @@ private:
     bool flash_shown_ = false;
     std::optional<Clock::time_point> note_until_;
     std::vector<SDL_Rect> changed_;
-    // HIMANDO_PRESENT_LOG=FILE: a line for each picture sent to the window,
-    // "MICROSECONDS whole|cells RECTANGLES [flash]", the time since the epoch.
-    std::ofstream present_log_;
+    PresentRecord record_;
 };
 
 }  // namespace host::window

@@ -23,8 +23,8 @@ std::string save_screenshot(const render::Frame& frame, const std::string& dir, 
     const std::string name = screenshot_name(t);
     const std::string stem = name.substr(0, name.size() - 4);
     for (int n = 1; n < 1000; ++n) {
-        const std::string path =
-            (dir.empty() ? "" : dir + "/") + (n == 1 ? name : stem + "-" + std::to_string(n) + ".png");
+        std::string path = dir.empty() ? std::string() : dir + "/";
+        path += n == 1 ? name : stem + "-" + std::to_string(n) + ".png";
         // Claims the name first, so that a file of that name is never replaced.
         const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
         if (fd < 0) {
@@ -35,7 +35,7 @@ std::string save_screenshot(const render::Frame& frame, const std::string& dir, 
         std::string why;
         if (!render::write_rgb_png(path, render::Frame::width, render::Frame::height, frame.rgb.data(), why)) {
             ::unlink(path.c_str());
-            throw Failure{path + ": " + why};
+            throw Failure{path + ": " + std::move(why)};
         }
         return path;
     }

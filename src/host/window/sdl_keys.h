@@ -2,7 +2,7 @@
 // PC-98 key values.
 #pragma once
 
-#include <SDL.h>
+#include <SDL_keyboard.h>
 
 #include <cstdint>
 #include <optional>

@@ -1,9 +1,10 @@
 // SIGINT and SIGTERM while the window is up: blocked in every thread (SDL's
 // own threads start after this and inherit it) and taken by one thread of
-// ours, which hands each to the event loop as an SDL event.
+// ours, which hands each to the event loop as an SDL event and makes fd()
+// readable (for a wait in poll() rather than SDL's).
 #pragma once
 
-#include <SDL.h>
+#include <SDL_stdinc.h>
 #include <signal.h>
 
 #include <atomic>
@@ -26,6 +27,8 @@ public:
     void window_up() { window_up_ = true; }
     // The event type a signal comes as; its user.code is the signal.
     Uint32 event_type() const { return event_type_; }
+    // Readable once a signal has been taken.
+    int fd() const { return wake_[0]; }
 
 private:
     Uint32 event_type_;
@@ -33,6 +36,7 @@ private:
     std::atomic<bool> stopping_{false};
     std::atomic<int> pending_{0};
     std::atomic<bool> window_up_{false};
+    int wake_[2] = {-1, -1};
     std::thread thread_;
 };
 

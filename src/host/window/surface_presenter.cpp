@@ -1,7 +1,10 @@
 // The window surface: our pixels copied to the window by SDL (X11 shared
 // memory), scaled on the CPU with nearest-neighbour sampling by whole
 // numbers. No GL is loaded, and a change updates only its own rectangles.
-#include <SDL.h>
+#include <SDL_error.h>
+#include <SDL_hints.h>
+#include <SDL_surface.h>
+#include <SDL_video.h>
 
 #include "host/core/failure.h"
 #include "presenter.h"
@@ -15,17 +18,20 @@ class SurfacePresenter final : public Presenter {
 public:
     SurfacePresenter(SDL_Window* window, bool aspect_4_3) : window_(window), aspect_4_3_(aspect_4_3) {}
     ~SurfacePresenter() override {
+        SDL_FreeSurface(strip_native_);
         SDL_FreeSurface(enlarged_);
         SDL_FreeSurface(native_);
     }
     SurfacePresenter(const SurfacePresenter&) = delete;
     SurfacePresenter& operator=(const SurfacePresenter&) = delete;
 
-    void present(const render::Frame& frame, const std::vector<SDL_Rect>& changed, bool whole, bool flash) override {
+    void present(const render::Frame& frame, const Strip& strip, const std::vector<SDL_Rect>& changed, bool whole,
+                 bool flash) override {
         SDL_Surface* out = SDL_GetWindowSurface(window_);
         if (!out || !native_in(out->format->format)) return;
         if (out != shown_on_ || out->w != shown_w_ || out->h != shown_h_) whole = true;
-        const SDL_Rect dst = fit(out->w, out->h, render::Frame::width, logical_height(aspect_4_3_));
+        const Placement placed = place(out->w, out->h, aspect_4_3_, strip.height);
+        const SDL_Rect dst = placed.picture;
         // Parts only at a whole scale: the smoothing of 4:3 reaches beyond a cell.
         const int k = dst.w / render::Frame::width;
         if (aspect_4_3_ || k < 1 || dst.w != k * render::Frame::width || dst.h != k * render::Frame::height)
@@ -34,9 +40,10 @@ public:
             convert(frame, {0, 0, render::Frame::width, render::Frame::height});
             SDL_FillRect(out, nullptr, SDL_MapRGB(out->format, 0, 0, 0));
             draw_picture(out, dst);
+            draw_strip(out, strip, placed.strip);
             if (flash) {
                 const Uint32 c = SDL_MapRGB(out->format, flash_colour.r, flash_colour.g, flash_colour.b);
-                for (const SDL_Rect& r : flash_rects(out->w, out->h, dst)) SDL_FillRect(out, &r, c);
+                for (const SDL_Rect& r : flash_rects(out->w, out->h, placed.both())) SDL_FillRect(out, &r, c);
             }
             SDL_UpdateWindowSurface(window_);
             shown_on_ = out;
@@ -51,6 +58,7 @@ public:
             SDL_BlitScaled(native_, &r, out, &to);
             rects_.push_back({dst.x + r.x * k, dst.y + r.y * k, r.w * k, r.h * k});
         }
+        if (strip.changed && draw_strip(out, strip, placed.strip)) rects_.push_back(placed.strip);
         if (!rects_.empty()) SDL_UpdateWindowSurfaceRects(window_, rects_.data(), static_cast<int>(rects_.size()));
     }
 
@@ -74,6 +82,23 @@ private:
             static_cast<std::uint8_t*>(native_->pixels) + r.y * native_->pitch + r.x * native_->format->BytesPerPixel;
         SDL_ConvertPixels(r.w, r.h, SDL_PIXELFORMAT_RGB24, src, render::Frame::width * 3, native_->format->format, dst,
                           native_->pitch);
+    }
+
+    // The strip in the window's own format, scaled as the picture is.
+    bool draw_strip(SDL_Surface* out, const Strip& strip, SDL_Rect dst) {
+        if (strip.height == 0 || dst.h <= 0) return false;
+        const Uint32 format = out->format->format;
+        if (!strip_native_ || strip_native_->h != strip.height || strip_native_->format->format != format) {
+            SDL_FreeSurface(strip_native_);
+            strip_native_ =
+                SDL_CreateRGBSurfaceWithFormat(0, Strip::width, strip.height, SDL_BITSPERPIXEL(format), format);
+            if (!strip_native_) return false;
+            SDL_SetSurfaceBlendMode(strip_native_, SDL_BLENDMODE_NONE);
+        }
+        SDL_ConvertPixels(Strip::width, strip.height, SDL_PIXELFORMAT_RGB24, strip.rgb.data(), Strip::width * 3, format,
+                          strip_native_->pixels, strip_native_->pitch);
+        SDL_BlitScaled(strip_native_, nullptr, out, &dst);
+        return true;
     }
 
     void draw_picture(SDL_Surface* out, SDL_Rect dst) {
@@ -103,6 +128,7 @@ private:
     bool aspect_4_3_;
     SDL_Surface* native_ = nullptr;
     SDL_Surface* enlarged_ = nullptr;
+    SDL_Surface* strip_native_ = nullptr;
     SDL_Surface* shown_on_ = nullptr;  // the window surface last drawn whole
     int shown_w_ = 0, shown_h_ = 0;
     std::vector<SDL_Rect> rects_;

@@ -1,7 +1,8 @@
 // SDL's accelerated renderer: the frame in a streaming texture, scaled by the
 // GPU with nearest-neighbour sampling (4:3: by whole numbers into a target
 // texture first, then smoothed for the last small stretch), with vsync.
-#include <SDL.h>
+#include <SDL_error.h>
+#include <SDL_render.h>
 
 #include <algorithm>
 
@@ -20,6 +21,7 @@ public:
         if (SDL_GetRendererInfo(renderer_, &info) == 0) targets_ = (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0;
     }
     ~TexturePresenter() override {
+        if (strip_) SDL_DestroyTexture(strip_);
         if (stretch_) SDL_DestroyTexture(stretch_);
         if (texture_) SDL_DestroyTexture(texture_);
         SDL_DestroyRenderer(renderer_);
@@ -29,8 +31,11 @@ public:
 
     // Throws Failure when the renderer cannot make them.
     void create_textures() {
+        if (strip_) SDL_DestroyTexture(strip_);
         if (stretch_) SDL_DestroyTexture(stretch_);
         if (texture_) SDL_DestroyTexture(texture_);
+        strip_ = nullptr;
+        strip_h_ = 0;
         stretch_ = nullptr;
         stretch_w_ = stretch_h_ = 0;
         texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING,
@@ -40,7 +45,8 @@ public:
         uploaded_ = false;
     }
 
-    void present(const render::Frame& frame, const std::vector<SDL_Rect>& changed, bool whole, bool flash) override {
+    void present(const render::Frame& frame, const Strip& strip, const std::vector<SDL_Rect>& changed, bool whole,
+                 bool flash) override {
         if (!texture_) return;
         // The texture takes only what changed; the window is drawn whole.
         if (whole || !uploaded_) {
@@ -52,13 +58,14 @@ public:
         }
         int ow = 0, oh = 0;
         output_size(ow, oh);
-        const SDL_Rect dst = fit(ow, oh, render::Frame::width, logical_height(aspect_4_3_));
+        const Placement placed = place(ow, oh, aspect_4_3_, strip.height);
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
         SDL_RenderClear(renderer_);
-        draw_picture(dst);
+        draw_picture(placed.picture);
+        draw_strip(strip, placed.strip);
         if (flash) {
             SDL_SetRenderDrawColor(renderer_, flash_colour.r, flash_colour.g, flash_colour.b, 255);
-            const std::vector<SDL_Rect> rects = flash_rects(ow, oh, dst);
+            const std::vector<SDL_Rect> rects = flash_rects(ow, oh, placed.both());
             SDL_RenderFillRects(renderer_, rects.data(), static_cast<int>(rects.size()));
         }
         SDL_RenderPresent(renderer_);
@@ -68,6 +75,25 @@ public:
     void device_reset() override { create_textures(); }
 
 private:
+    // The strip's texture takes it again when it changed (or is new).
+    void draw_strip(const Strip& strip, const SDL_Rect& dst) {
+        if (strip.height == 0 || dst.h <= 0) return;
+        if (!strip_ || strip_h_ != strip.height) {
+            if (strip_) SDL_DestroyTexture(strip_);
+            strip_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING, Strip::width,
+                                       strip.height);
+            strip_h_ = strip.height;
+            strip_uploaded_ = false;
+            if (!strip_) return;
+            SDL_SetTextureScaleMode(strip_, SDL_ScaleModeNearest);
+        }
+        if (strip.changed || !strip_uploaded_) {
+            SDL_UpdateTexture(strip_, nullptr, strip.rgb.data(), Strip::width * 3);
+            strip_uploaded_ = true;
+        }
+        SDL_RenderCopy(renderer_, strip_, nullptr, &dst);
+    }
+
     void draw_picture(const SDL_Rect& dst) {
         if (!aspect_4_3_ || !targets_) {
             SDL_SetTextureScaleMode(texture_, aspect_4_3_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
@@ -101,6 +127,9 @@ private:
     bool targets_ = false;
     SDL_Texture* texture_ = nullptr;
     SDL_Texture* stretch_ = nullptr;  // 4:3: the frame enlarged by whole numbers
+    SDL_Texture* strip_ = nullptr;    // the gloss strip
+    int strip_h_ = 0;
+    bool strip_uploaded_ = false;
     int stretch_w_ = 0, stretch_h_ = 0;
     bool uploaded_ = false;
 };

@@ -39,7 +39,12 @@ void start_video() {
     // complain on standard error about a compositor that is not there.
     if (!driver_asked() && !std::getenv("WAYLAND_DISPLAY")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
 #endif
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    // An X server turns a new connection away now and then, at once and
+    // without a reason, while others come and go (Xvfb does about one in a
+    // thousand): tried again twice before it counts.
+    bool up = false;
+    for (int attempt = 0; attempt < 3 && !up; ++attempt) up = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    if (!up) {
         std::string why = SDL_GetError();
         if (const char* display = std::getenv("DISPLAY"); display && !driver_asked())
             why += std::string(" on DISPLAY=") + display;

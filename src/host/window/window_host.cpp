@@ -2,12 +2,14 @@
 
 #include <SDL.h>
 
+#include <optional>
 #include <string>
 
 #include "host/audio/speaker_audio.h"
 #include "host/core/exit_status.h"
 #include "host/core/realtime_session.h"
 #include "host/core/report.h"
+#include "host/core/session_keys.h"
 #include "screen.h"
 #include "signal_watch.h"
 #include "video.h"
@@ -31,9 +33,9 @@ struct SdlShutdown {
 
 }  // namespace
 
-ProbeResult probe_display() {
+ProbeResult probe_display(const std::string& then) {
     if (!window_system_named()) return {DisplayAnswer::none, "no display: neither DISPLAY nor WAYLAND_DISPLAY is set"};
-    return probe_display(start_video, display_deadline_ms);
+    return probe_display(start_video, display_deadline_ms, then);
 }
 
 int run_window(const Options& options) {
@@ -46,6 +48,13 @@ int run_window(const Options& options) {
 }
 
 int run_probed_window(const Options& options) {
+    std::optional<SessionKeys> keys;
+    try {
+        keys.emplace(options);
+    } catch (const Failure& f) {
+        report(f);
+        return f.status;
+    }
     SDL_SetHint(SDL_HINT_IME_SHOW_UI, "1");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     SignalWatch signals(SDL_RegisterEvents(1));
@@ -55,7 +64,8 @@ int run_probed_window(const Options& options) {
     try {
         start_video();
         end_run_when_display_lost();
-        screen.emplace(ScreenOptions{options.scale, options.fullscreen, options.aspect_4_3, options.renderer});
+        screen.emplace(ScreenOptions{options.scale, options.fullscreen, options.aspect_4_3, options.renderer,
+                                     options.gloss.value_or(false)});
     } catch (const Failure& f) {
         no_window(f.message);
         return exit_status::usage;
@@ -65,7 +75,15 @@ int run_probed_window(const Options& options) {
     const auto audio = audio::SpeakerAudio::open(options.mute, start);
     RealtimeSession session(options, start, *audio);
     WindowPump pump(session.start(), *screen, signals);
-    return exit_status::of_run(session.run(pump));
+    keys->attach(pump);
+    const ProgramEnd end = session.run(pump);
+    try {
+        keys->finish();
+    } catch (const Failure& f) {
+        report(f);
+        return f.status;
+    }
+    return exit_status::of_run(end);
 }
 
 }  // namespace host::window

@@ -7,14 +7,18 @@
 // one line and status 3.
 #pragma once
 
+#include <string>
+
 #include "display_probe.h"
 #include "host/core/options.h"
 
 namespace host::window {
 
 // Whether a window can be opened here: a window system answers (X11,
-// Wayland, or what SDL_VIDEODRIVER names) within display_deadline_ms.
-ProbeResult probe_display();
+// Wayland, or what SDL_VIDEODRIVER names) within display_deadline_ms. One
+// that has not answered after display_grace_ms is told at once, in a line
+// ending in then (what comes if it does not answer at all).
+ProbeResult probe_display(const std::string& then = "");
 
 // Probes the display, then opens the window on it.
 int run_window(const Options& options);

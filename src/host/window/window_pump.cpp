@@ -1,5 +1,7 @@
 #include "window_pump.h"
 
+#include <poll.h>
+
 #include <ctime>
 #include <string>
 
@@ -9,16 +11,42 @@
 
 namespace host::window {
 
-void WindowPump::take_events(machine::Machine& m) {
+void WindowPump::take_signal() const {
     if (const int sig = signals_.pending()) throw machine::HostStop{exit_status::of_signal(sig)};
+}
+
+void WindowPump::handle_queued(machine::Machine& m) {
     SDL_Event e;
-    while (SDL_PollEvent(&e)) handle(m, e);
+    while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) {
+        take_signal();
+        handle(m, e);
+    }
+}
+
+void WindowPump::take_events(machine::Machine& m) {
+    take_signal();
+    if (x_) x_->take_backlog();
+    // One pump a batch: a backlog costs time in proportion to its length,
+    // and a signal ends the run in the middle of one. (Keys beyond what the
+    // keyboard's buffer holds are dropped, as ever.)
+    do {
+        if (x_) x_->give_batch();
+        SDL_PumpEvents();
+        handle_queued(m);
+    } while (x_ && x_->holding());
 }
 
 void WindowPump::wait_for_events(machine::Machine& m, int timeout_ms) {
-    SDL_Event e;
-    const int got = timeout_ms < 0 ? SDL_WaitEvent(&e) : SDL_WaitEventTimeout(&e, timeout_ms);
-    if (got) handle(m, e);
+    if (!x_) {
+        SDL_Event e;
+        const int got = timeout_ms < 0 ? SDL_WaitEvent(&e) : SDL_WaitEventTimeout(&e, timeout_ms);
+        if (got) handle(m, e);
+        return;
+    }
+    // Events already read, or pushed by another thread, would not wake poll().
+    if (x_->waiting() || SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) || signals_.pending()) return;
+    pollfd fds[2] = {{x_->fd(), POLLIN, 0}, {signals_.fd(), POLLIN, 0}};
+    ::poll(fds, 2, timeout_ms);
 }
 
 void WindowPump::handle(machine::Machine& m, const SDL_Event& e) {

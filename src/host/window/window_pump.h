@@ -3,19 +3,22 @@
 // signals that end the run.
 #pragma once
 
-#include <SDL.h>
+#include <SDL_events.h>
+
+#include <memory>
 
 #include "host/core/display_pump.h"
 #include "screen.h"
 #include "sdl_keys.h"
 #include "signal_watch.h"
+#include "x_events.h"
 
 namespace host::window {
 
 class WindowPump final : public DisplayPump {
 public:
     WindowPump(Clock::time_point start, Screen& screen, const SignalWatch& signals)
-        : DisplayPump(start, screen), screen_(screen), signals_(signals) {}
+        : DisplayPump(start, screen), screen_(screen), signals_(signals), x_(XEvents::of(screen.window())) {}
 
     // Silent, the beep is a flash of the margin around the screen.
     void show_beep() override { screen_.flash(now()); }
@@ -25,12 +28,17 @@ protected:
     void wait_for_events(machine::Machine& m, int timeout_ms) override;
 
 private:
+    // Ends the run when a signal has come.
+    void take_signal() const;
+    // Handles what SDL's queue holds, without pumping.
+    void handle_queued(machine::Machine& m);
     void handle(machine::Machine& m, const SDL_Event& e);
     void key_down(machine::Machine& m, const SDL_KeyboardEvent& k);
     void screenshot();
 
     Screen& screen_;
     const SignalWatch& signals_;
+    std::unique_ptr<XEvents> x_;  // null off X11: SDL waits then
     KeyInput keys_;
 };
 

@@ -1,0 +1,302 @@
+#include "gloss.h"
+
+#include <cmath>
+#include <optional>
+#include <set>
+#include <string_view>
+#include <utility>
+
+#include "check_reading.h"
+#include "machine/sjis.h"
+
+namespace host::gloss {
+
+namespace {
+
+using machine::TextPlane;
+
+// The characters of a row that start in columns first..last, as UTF-8.
+std::string raw_cells(const TextPlane& t, int row, int first = 1, int last = TextPlane::cols) {
+    std::string s;
+    for (const machine::RowChar& ch : machine::decode_row(t, row))
+        if (ch.col >= first && ch.col <= last) s += machine::utf8_encode(ch.cp);
+    return s;
+}
+
+std::string trimmed(std::string s) {
+    s.erase(s.find_last_not_of(' ') + 1);
+    s.erase(0, s.find_first_not_of(' '));
+    return s;
+}
+
+// The same, blanks at both ends trimmed.
+std::string cells(const TextPlane& t, int row, int first = 1, int last = TextPlane::cols) {
+    return trimmed(raw_cells(t, row, first, last));
+}
+
+bool has(const std::string& text, std::string_view part) { return text.find(part) != std::string::npos; }
+
+// What the cursor's row says of the current item (items on rows 4, 6, 8...).
+int item_at(const TextPlane& t) { return (t.cursor_row() - 2) / 2; }
+
+// --- the check screen's values ---
+
+const char* colour_name(Hue h) {
+    switch (h) {
+    case Hue::red: return "red";
+    case Hue::yellow: return "yellow";
+    case Hue::green: return "green";
+    case Hue::other: break;
+    }
+    return "another colour";
+}
+
+// A value as the result fields print it ("-19.19"), in the C locale's
+// notation whatever the host's locale (and without from_chars for doubles,
+// which the page's C++ library lacks).
+std::optional<double> number(const std::string& text) {
+    std::size_t i = !text.empty() && text[0] == '-' ? 1 : 0;
+    const bool negative = i == 1;
+    double whole = 0;
+    const std::size_t digits = i;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) whole = whole * 10 + (text[i] - '0');
+    if (i == digits || i + 3 != text.size() || text[i] != '.') return std::nullopt;
+    const int tenths = text[i + 1] - '0', hundredths = text[i + 2] - '0';
+    if (tenths < 0 || tenths > 9 || hundredths < 0 || hundredths > 9) return std::nullopt;
+    const double v = whole + (tenths * 10 + hundredths) / 100.0;
+    return negative ? -v : v;
+}
+
+// The colour's meaning, from the panel's legend; which side of normal
+// (heavy or light) the printed value stands on, against the method's middle.
+std::string rating_words(Hue h, const std::string& value, double middle) {
+    const std::optional<double> v = number(value);
+    const char* side = !v ? "heavy or light" : *v > middle ? "heavy" : "light";
+    switch (h) {
+    case Hue::green: return "very nice!";
+    case Hue::yellow: return std::string("a little ") + side;
+    case Hue::red: return std::string("too ") + side;
+    case Hue::other: break;
+    }
+    return "not a rating colour";
+}
+
+std::string result_line(const char* method, const char* index_name, const char* unit, const Result& r, double middle) {
+    return std::string(method) + ": " + index_name + r.index + unit + " (" + colour_name(r.hue) + ": " +
+           rating_words(r.hue, r.index, middle) + "), standard weight " + r.standard_weight + " kg.";
+}
+
+bool plain_number(const std::string& text) { return !text.empty() && std::to_string(field_value(text)) == text; }
+
+// A field's value as the screen shows it: "170 cm", or the text and what
+// the program reads it as ("175.9" is 175 cm).
+std::string value_text(const std::string& text, const char* unit) {
+    if (plain_number(text)) return text + " " + unit;
+    return "\"" + text + "\" (read as " + std::to_string(field_value(text)) + " " + unit + ")";
+}
+
+std::string values_line(const CheckReading& r) {
+    const std::string& h = r.height.shown;
+    const std::string& w = r.weight.shown;
+    if (h.empty() && w.empty()) return "Height and weight not given yet.";
+    return "Height " + (h.empty() ? std::string("not given yet") : value_text(h, "cm")) + ", weight " +
+           (w.empty() ? std::string("not given yet") : value_text(w, "kg")) + ".";
+}
+
+std::string one_value_line(const char* name, const Field& f, const char* unit) {
+    return std::string(name) + " " + (f.shown.empty() ? std::string("not given yet") : value_text(f.shown, unit)) + ".";
+}
+
+// The height and weight the results shown were worked out for: the Broca
+// standard weight is (h - 100) x 0.9, the BMI w / (h / 100)^2, and both
+// are whole numbers.
+std::optional<std::pair<int, int>> evaluated(const CheckReading& r) {
+    if (!r.broca || !r.bmi) return std::nullopt;
+    const std::optional<double> standard = number(r.broca->standard_weight), bmi = number(r.bmi->index);
+    if (!standard || !bmi) return std::nullopt;
+    const long h = std::lround(100.0 + *standard / 0.9);
+    const double metres = static_cast<double>(h) / 100.0;
+    const long w = std::lround(*bmi * metres * metres);
+    if (h <= 100 || h > 200 || w <= 0 || w > 200) return std::nullopt;
+    return std::pair<int, int>{static_cast<int>(h), static_cast<int>(w)};
+}
+
+// The markers, one pair an evaluation (the same place on both charts): the
+// pair of the results shown is "yours"; the others came from earlier
+// evaluations.
+std::string markers_line(const CheckReading& r) {
+    std::set<std::pair<int, int>> places;  // (y, x on the Broca chart)
+    for (const Marker& m : r.broca_markers) places.insert({m.y, m.x});
+    for (const Marker& m : r.bmi_markers) places.insert({m.y, m.x - 200});
+    if (places.empty()) return {};
+    auto hue_at = [](const std::vector<Marker>& ms, int x, int y) {
+        for (const Marker& m : ms)
+            if (m.x == x && m.y == y) return colour_name(m.hue);
+        return "none";
+    };
+    auto colours = [&](int x, int y) {
+        return std::string("Broca ") + hue_at(r.broca_markers, x, y) + ", BMI " + hue_at(r.bmi_markers, x + 200, y);
+    };
+
+    if (const auto hw = evaluated(r)) {
+        const auto [h, w] = *hw;
+        const ChartPoint p = chart_point(h, w);
+        if (places.count({p.y, p.x})) {
+            const std::string at =
+                " at " + std::to_string(h) + " cm, " + std::to_string(w) + " kg: " + colours(p.x, p.y);
+            if (places.size() == 1) return "Your marker on each chart" + at + ".";
+            const std::string earlier = "; " + std::to_string(places.size() - 1) + " earlier.";
+            const std::string line = "Your marker on each chart" + at + earlier;
+            return line.size() <= max_columns ? line : "Your markers" + at + earlier;
+        }
+    }
+    // Results that cannot be read back (none here, as the program prints them).
+    return std::to_string(places.size()) + (places.size() == 1 ? " marker" : " markers") + " on each chart.";
+}
+
+void add_results(const CheckReading& r, std::vector<std::string>& lines) {
+    if (r.broca) lines.push_back(result_line("Broca", "index ", " %", *r.broca, 0.0));
+    if (r.bmi) lines.push_back(result_line("BMI", "", "", *r.bmi, 22.0));
+    if (const std::string m = markers_line(r); !m.empty()) lines.push_back(m);
+}
+
+const char* const legend = "Colours: red too heavy/light, yellow a little heavy/light, green \"very nice!\"";
+
+// --- the screens ---
+
+Gloss check_choosing(const machine::Machine& m) {
+    static const char* const items[] = {"height", "weight", "leave"};
+    const int item = item_at(m.text);
+    const CheckReading r = read_check_screen(m);
+    Gloss g{Screen::check, {}};
+    g.lines.push_back(
+        "Check screen: \"Obesity check, Muniro-kun: let's check!\"" +
+        (item >= 1 && item <= 3 ? " On item " + std::to_string(item) + ": " + items[item - 1] + "." : std::string()));
+    g.lines.push_back("Keys: Up/Down move, RETURN or 1-3 takes an item: 1 height, 2 weight, 3 leave.");
+    g.lines.push_back(values_line(r));
+    if (r.broca || r.bmi) {
+        add_results(r, g.lines);
+    } else {
+        g.lines.push_back("Panel: RETURN or NUMBER starts an entry; after height, weight RETURN evaluates.");
+    }
+    g.lines.push_back(legend);
+    return g;
+}
+
+Gloss check_entry(const machine::Machine& m) {
+    const bool weight = m.text.cursor_row() == 6;
+    const CheckReading r = read_check_screen(m);
+    const Field& f = weight ? r.weight : r.height;
+    Gloss g{weight ? Screen::weight_entry : Screen::height_entry, {}};
+    g.lines.push_back(weight ? "Check screen: typing the weight in kg (0 to 200, whole kg; 0 rates nothing)."
+                             : "Check screen: typing the height in cm (over 100 up to 200, whole cm).");
+    g.lines.push_back("Keys: digits, . and letters type (9 at most), BS corrects, RETURN takes it.");
+    std::string typed = "Typed so far: " + (f.typed.empty() ? std::string("nothing") : f.typed);
+    if (!f.shown.empty())
+        typed += f.typed.empty() ? "; the field shows the last value, " + f.shown + ", until you type."
+                                 : "; the \"" + f.shown + "\" after it is left from before, gone at RETURN.";
+    else
+        typed += ".";
+    g.lines.push_back(typed);
+    g.lines.push_back(weight ? one_value_line("Height", r.height, "cm") : one_value_line("Weight", r.weight, "kg"));
+    if (r.broca || r.bmi) {
+        add_results(r, g.lines);
+    } else {
+        g.lines.push_back("Panel: height entry: 9 characters at most, point included, in cm, 100 to 200;");
+        g.lines.push_back("then for the weight: 9 characters, in kg; BS corrects either.");
+    }
+    return g;
+}
+
+// "Graphics error: MESSAGE" from its row on, as far as the halt prompt's
+// row (a long message runs on into the next row).
+std::optional<Gloss> startup_failure(const TextPlane& t) {
+    for (int halt = 1; halt <= TextPlane::rows; ++halt) {
+        if (cells(t, halt, 1, 22) != "Press any key to halt:") continue;
+        for (int row = halt - 1; row >= 1; --row) {
+            const std::string text = raw_cells(t, row);
+            const std::size_t at = text.find("Graphics error:");
+            if (at == std::string::npos) continue;
+            std::string message = text.substr(at);
+            for (int r = row + 1; r < halt; ++r) message += raw_cells(t, r);
+            message = trimmed(message);
+            const std::string before = "The screen says \"", after = "\".";
+            if (before.size() + message.size() + after.size() > max_columns) {
+                message.resize(max_columns - before.size() - after.size() - 3);
+                message += "...";
+            }
+            std::string said = before;
+            said += message;
+            said += after;
+            return Gloss{Screen::startup_failure,
+                         {"Start-up failure: the check screen's graphics could not be opened.", said,
+                          "Keys: any key ends the program (\"Press any key to halt:\"), exit status 1."}};
+        }
+    }
+    return std::nullopt;
+}
+
+// Keeps what is not printable ASCII out, and each line within the width.
+void keep_to_limits(Gloss& g) {
+    for (std::string& line : g.lines) {
+        for (char& c : line)
+            if (c < 0x20 || c > 0x7E) c = '?';
+        if (line.size() > max_columns) line.resize(max_columns);
+    }
+    if (g.lines.size() > max_lines) g.lines.resize(max_lines);
+}
+
+Gloss recognise(const machine::Machine& m) {
+    const TextPlane& t = m.text;
+    if (std::optional<Gloss> failure = startup_failure(t)) return *failure;
+    if (cells(t, 1, 1, 44) == "肥満度チェック　ムニロ君　チェックしましょ！") {
+        const std::string panel = cells(t, 14, 55);
+        if (panel == "vaved") return check_choosing(m);
+        if (panel == "身長の入力") return check_entry(m);
+        return {};
+    }
+    if (cells(t, 2, 20, 55) == "肥満度チェック　ムニローくんメニュー") {
+        static const char* const items[] = {"start the check", "quit"};
+        const int item = item_at(t);
+        Gloss g{Screen::menu, {}};
+        g.lines.push_back("Main menu: \"Obesity check: Muniro-kun's menu\"." +
+                          (item == 1 || item == 2 ? " On item " + std::to_string(item) + ": " + items[item - 1] + "."
+                                                  : std::string()));
+        g.lines.push_back("Keys: Up/Down move, RETURN takes the item, 1 or 2 takes that item at once.");
+        g.lines.push_back("Items: 1 = start the check, 2 = quit (a farewell box, then the program ends).");
+        return g;
+    }
+    if (has(cells(t, 9), "肥満度チェック　ムニロくん") && has(cells(t, 11), "oribel studio"))
+        return {Screen::title,
+                {"Title: \"Obesity check, Muniro-kun\", by Poribel studio.",
+                 "The opening jingle plays, then the main menu comes; keys typed now wait for it."}};
+    if (has(cells(t, 9), "がんばってくださいね・・・"))
+        return {Screen::farewell,
+                {"Farewell: \"Keep at it...\", by Poribel studio.",
+                 "The closing jingle plays, then the program ends; no key acts any more."}};
+    return {};
+}
+
+}  // namespace
+
+Gloss gloss_of(const machine::Machine& m) {
+    Gloss g = recognise(m);
+    keep_to_limits(g);
+    return g;
+}
+
+bool GlossFollower::follow(const machine::Machine& m) {
+    if (read_ && m.text.generation() == text_generation_ && m.graphics.generation() == graphics_generation_ &&
+        m.graphics.is_open() == graphics_open_)
+        return false;
+    read_ = true;
+    text_generation_ = m.text.generation();
+    graphics_generation_ = m.graphics.generation();
+    graphics_open_ = m.graphics.is_open();
+    Gloss now = gloss_of(m);
+    const bool changed = now.lines != gloss_.lines;
+    gloss_ = std::move(now);
+    return changed;
+}
+
+}  // namespace host::gloss

@@ -1,0 +1,436 @@
+#!/usr/bin/python3
+"""The page for every user, against the replay of the same keys: a whole
+session tapped on the on-screen keys of a phone and one typed by a soft
+keyboard's input events, the screen's fit on a phone and on a desktop, the
+flash of a beep the page cannot play, the gloss and the screen's text for a
+screen reader, and the keyboard's way from the screen to the page's controls.
+
+    HIMANDO=build/himando HIMANDO_WEB=build-web /usr/bin/python3 tests/web/phone_test.py [TEST...]
+
+HIMANDO_GLOSS_DUMP is the tool of tests/gloss_dump.cpp (default: beside
+HIMANDO, tests/himando_gloss_dump).
+"""
+import os
+import sys
+import unittest
+
+from selenium.webdriver.common.action_chains import ActionChains
+from selenium.webdriver.common.keys import Keys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import harness  # noqa: E402
+from page_test import HIMANDO, PAGE, Page  # noqa: E402
+from waiting import wait_until  # noqa: E402
+
+GLOSS_DUMP = os.environ.get("HIMANDO_GLOSS_DUMP",
+                            os.path.join(os.path.dirname(HIMANDO), "tests", "himando_gloss_dump"))
+
+# A whole session: the replay's tokens typed at each step, and the snapshot
+# that step leads to. On the on-screen keys:
+TAPPED = [
+    ([], "menu"),
+    (["1"], "check"),
+    (["RET", "1", "7", "0", "9", "BS"], "typing"),
+    (["RET", "DOWN", "RET", "6", "5"], "weight"),
+    (["RET"], "result"),
+    (["UP", "RET", "3", "0", "0", "RET"], "rejected"),    # 300 cm, the beep heard
+    (["3", "0", "0", "RET"], "rejected_muted"),          # again, with the sound off
+    (["1", "7", "0", "RET"], "accepted"),
+    (["3"], "back"),
+    (["2"], "final"),                                    # the farewell box; the end
+]
+# By a soft keyboard, which has no cursor keys: the items by their numbers.
+# A token of several digits comes as one text.
+TYPED = [
+    ([], "menu"),
+    (["1"], "check"),
+    (["RET", "170", "9", "BS"], "typing"),
+    (["RET", "2", "65"], "weight"),
+    (["RET"], "result"),
+    (["1", "300", "RET"], "rejected"),                  # before any gesture: silent
+    (["170", "RET"], "accepted"),
+    (["3"], "back"),
+    (["2"], "final"),
+]
+PAD_KEYS = {"RET": "Enter", "BS": "Backspace", "ESC": "Escape", "HELP": "End", "UP": "ArrowUp", "DOWN": "ArrowDown",
+            "LEFT": "ArrowLeft", "RIGHT": "ArrowRight"}
+
+# Every class the stage takes, from the page's start: the flash's among them.
+WATCH_STAGE = r"""
+window.__stage = [];
+document.addEventListener("DOMContentLoaded", () => {
+  const stage = document.getElementById("stage");
+  new MutationObserver(() => window.__stage.push(stage.className))
+    .observe(stage, { attributes: true, attributeFilter: ["class"] });
+});
+"""
+
+
+def script_of(steps):
+    lines = ["snap title @700"]
+    for tokens, name in steps:
+        lines.append(" ".join(tokens) + ("" if name == "final" else f" snap {name}"))
+    return "\n".join(lines) + "\n"
+
+
+class Expected:
+    """The replay's frames and the gloss at each step of a session."""
+
+    def __init__(self, steps):
+        script = script_of(steps)
+        folder = harness.replay(HIMANDO, script)
+        self.snaps = {name: harness.Snapshot(folder, name) for name in ["title"] + [name for _, name in steps]}
+        self.glosses = harness.gloss_dump(GLOSS_DUMP, script)
+
+
+def walk(page, steps, expected, type_tokens, before_step=lambda name: None):
+    """Types the session on the page; returns what it showed at each step:
+    what differed from the replay's frame (None), the gloss, the live
+    region's rows, and the beeps it flashed."""
+    seen = {"frames": {}, "glosses": {}, "rows": {}, "flashes": {}}
+    for tokens, name in steps:
+        before_step(name)
+        flashes = page.js("return Module.stage.stats.flashes")
+        type_tokens(tokens)
+        if name == "final":
+            wait_until(lambda: page.stats()["exitStatus"] is not None, "the end of the program")
+        seen["frames"][name] = page.await_frame(expected.snaps[name], skip_cursor=name != "final")
+        # The gloss and the text come with the picture, in the same show.
+        seen["glosses"][name] = page.js("return document.getElementById('gloss').textContent")
+        seen["rows"][name] = page.js("return [...document.getElementById('text').children].map(r => r.textContent)")
+        seen["flashes"][name] = page.js("return Module.stage.stats.flashes") - flashes
+    seen["all glosses"] = [g.rstrip("\n") for g in page.js("return Module.reading.stats.glosses")]
+    seen["errors"] = page.probe()["errors"]
+    return seen
+
+
+class ServedPage(unittest.TestCase):
+    """The page served for the tests of a class, in one browser (cls.page,
+    on cls.server), both gone after them."""
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.page.quit()
+        cls.server.__exit__(None, None, None)
+
+
+class PageSession(ServedPage):
+    """What the session tests share: the replay's side, a phone's page, and
+    the judgement of each step."""
+
+    @classmethod
+    def start(cls):
+        """The replay of cls.steps, and a page served to a phone; returns the page."""
+        cls.expected = Expected(cls.steps)
+        cls.server = harness.Server(PAGE).__enter__()
+        cls.page = Page(cls.server)
+        harness.emulate(cls.page.driver, 390, 844, 3, touch=True)
+        return cls.page
+
+    def check_frames(self):
+        for _, name in self.steps:
+            with self.subTest(name):
+                self.assertIsNone(self.seen["frames"].get(name, "not reached"))
+        self.assertEqual(self.seen["errors"], [])
+
+    def check_reading(self):
+        for _, name in self.steps:
+            with self.subTest(name):
+                self.assertEqual(self.seen["glosses"][name], self.expected.glosses[name])
+                # The live region holds the text plane, row by row.
+                want = [row.rstrip(" ") for row in self.expected.snaps[name].state["text"]]
+                self.assertEqual(self.seen["rows"][name], want)
+        self.assertIn(self.expected.glosses["title"], self.seen["all glosses"])
+        menu = self.seen["rows"]["menu"]
+        self.assertIn("1  肥満度チェック開始", menu[3])
+        self.assertIn("2  終了", menu[5])
+
+
+@unittest.skipUnless(harness.chromium_available(), "Chromium and chromedriver are missing (tools/deps.sh --test)")
+class Tapped(PageSession):
+    """A 390 x 844 phone (3 device pixels to a CSS pixel, touch): the session
+    tapped on the on-screen keys."""
+
+    steps = TAPPED
+
+    @classmethod
+    def setUpClass(cls):
+        page = cls.start()
+        try:
+            page.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": WATCH_STAGE})
+            page.open()
+            cls.pad_shown = page.js("return Module.touch.shown()")
+
+            def tap_tokens(tokens):
+                for token in tokens:
+                    harness.tap(page.driver, page.driver.find_element(
+                        "css selector", f'#pad [data-key="{PAD_KEYS.get(token, token)}"]'))
+
+            def before_step(name):
+                if name == "rejected_muted":
+                    harness.tap(page.driver, page.driver.find_element("id", "mute"))
+            cls.seen = walk(page, TAPPED, cls.expected, tap_tokens, before_step)
+            cls.focus = page.js("return document.activeElement.id")
+            cls.stage_classes = page.js("return [window.__stage, document.getElementById('stage').className]")
+        except BaseException:
+            cls.tearDownClass()
+            raise
+
+    def test_a_session_tapped_on_the_on_screen_keys_shows_the_replays_frames(self):
+        self.assertTrue(self.pad_shown, "a coarse pointer shows the on-screen keys")
+        self.check_frames()
+        # A tap never takes the focus from the screen (nor brings up the phone's keyboard).
+        self.assertEqual(self.focus, "ime")
+
+    def test_the_gloss_and_the_live_region_follow_every_screen(self):
+        self.check_reading()
+
+    def test_a_beep_unheard_flashes_around_the_screen(self):
+        flashes = self.seen["flashes"]
+        self.assertEqual(flashes["rejected"], 0, "the beep was heard")
+        self.assertEqual(flashes["rejected_muted"], 1)
+        for name in ("typing", "weight", "result", "accepted", "back"):
+            self.assertEqual(flashes[name], 0, name)
+        seen, now = self.stage_classes
+        self.assertIn("flash", seen)
+        self.assertEqual(now, "", "the flash ends")
+
+
+@unittest.skipUnless(harness.chromium_available(), "Chromium and chromedriver are missing (tools/deps.sh --test)")
+class SoftKeyboard(PageSession):
+    """The same phone, the session typed by its soft keyboard: text and
+    Backspace as input events, Enter as an input event or as a keydown with no
+    code, as Android keyboards send them. Untrusted events are no gesture, so
+    the page stays silent throughout."""
+
+    steps = TYPED
+
+    @classmethod
+    def setUpClass(cls):
+        page = cls.start()
+        enters = [0]
+        cls.one_digit = None
+
+        def soft(tokens):
+            for token in tokens:
+                if token == "RET":
+                    enters[0] += 1
+                    if enters[0] % 2:
+                        page.js("document.getElementById('ime').dispatchEvent(new KeyboardEvent('keydown', "
+                                "{key: 'Enter', code: '', bubbles: true, cancelable: true}))")
+                    else:
+                        page.js("document.getElementById('ime').dispatchEvent(new InputEvent('beforeinput', "
+                                "{inputType: 'insertLineBreak', bubbles: true, cancelable: true}))")
+                elif token == "BS":
+                    page.js("document.getElementById('ime').dispatchEvent(new InputEvent('beforeinput', "
+                            "{inputType: 'deleteContentBackward', bubbles: true, cancelable: true}))")
+                else:
+                    before = page.js("return Module.reading.stats.rows.length")
+                    page.js("document.getElementById('ime').dispatchEvent(new InputEvent('beforeinput', "
+                            "{inputType: 'insertText', data: arguments[0], bubbles: true, cancelable: true}))", token)
+                    if token == "9":
+                        # One key in a field: only its row is told again.
+                        wait_until(lambda: "1709" in page.js("return document.getElementById('text')"
+                                                             ".children[3].textContent"), "the fourth digit")
+                        cls.one_digit = page.js("return Module.reading.stats.rows.slice(arguments[0])", before)
+        try:
+            page.open()
+            cls.seen = walk(page, TYPED, cls.expected, soft)
+            cls.audio = page.js("return Module.host.audioState()")
+        except BaseException:
+            cls.tearDownClass()
+            raise
+
+    def test_a_session_typed_on_a_soft_keyboard_shows_the_replays_frames(self):
+        self.check_frames()
+
+    def test_the_gloss_and_the_live_region_follow_every_screen(self):
+        self.check_reading()
+        self.assertEqual(self.one_digit, [4])
+
+    def test_a_rejected_value_on_a_silent_page_flashes(self):
+        self.assertEqual(self.audio, "suspended", "no gesture has let the audio start")
+        self.assertEqual(self.seen["flashes"]["rejected"], 1)
+        self.assertEqual(self.seen["flashes"]["accepted"], 0)
+
+    def test_text_inserted_by_the_browser_reaches_the_program(self):
+        # What an input method's commit gives (trusted, through the browser's
+        # own editing): the menu's 1, as on a keyboard.
+        page = Page(self.server)
+        try:
+            page.open()
+            self.assertIsNone(page.await_frame(self.expected.snaps["menu"]))
+            page.driver.execute_cdp_cmd("Input.insertText", {"text": "1"})
+            self.assertIsNone(page.await_frame(self.expected.snaps["check"]))
+            self.assertEqual(page.js("return document.getElementById('ime').value"), "")
+        finally:
+            page.quit()
+
+
+@unittest.skipUnless(harness.chromium_available(), "Chromium and chromedriver are missing (tools/deps.sh --test)")
+class Fit(ServedPage):
+    """The screen fills the space with sharp pixels: at a whole scale where
+    one fills it well, else enlarged by a whole number and smoothed down once;
+    on a phone the on-screen keys beside or below it, all in view."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.menu = harness.Snapshot(harness.replay(HIMANDO, "snap menu\n"), "menu")
+        cls.server = harness.Server(PAGE).__enter__()
+        cls.page = Page(cls.server)
+
+    def layout(self):
+        return self.page.js("""
+            const box = id => { const r = document.getElementById(id).getBoundingClientRect();
+                                return {x: r.left, y: r.top, w: r.width, h: r.height}; };
+            const screen = document.getElementById('screen'), view = document.getElementById('view');
+            const shown = view.hidden ? screen : view, dpr = devicePixelRatio;
+            const keys = [...document.querySelectorAll('#pad button')].map(b => b.getBoundingClientRect())
+              .map(r => [r.width, r.height]);
+            // #view, where shown, is #screen enlarged k times: every k x k block one pixel of it.
+            let exact = true;
+            const k = view.hidden ? 1 : view.width / 640;
+            if (!view.hidden) {
+              const src = screen.getContext('2d').getImageData(0, 0, 640, 400).data;
+              const big = view.getContext('2d').getImageData(0, 0, view.width, view.height).data;
+              for (let y = 0; y < view.height && exact; y++)
+                for (let x = 0; x < view.width; x++) {
+                  const i = (y * view.width + x) * 4, j = ((y / k | 0) * 640 + (x / k | 0)) * 4;
+                  if (big[i] !== src[j] || big[i + 1] !== src[j + 1] || big[i + 2] !== src[j + 2]) { exact = false; break; }
+                }
+            }
+            return {screen: box(shown.id), pad: Module.touch.shown() ? box('pad') : null, keys,
+                    vw: innerWidth, vh: innerHeight, dpr, k, exact, smooth: !view.hidden,
+                    rendering: getComputedStyle(shown).imageRendering,
+                    room: Math.min(document.getElementById('stage').clientWidth * dpr / 640,
+                                   document.getElementById('stage').clientHeight * dpr / 400)};""")
+
+    def test_the_screen_fills_each_space_sharply_and_the_keys_fit_beside_it(self):
+        page = self.page
+        cases = [
+            # width, height, device pixels, touch: the least CSS width and height of the screen
+            (390, 844, 3, True, 360, 0),
+            (844, 390, 3, True, 0, 0),
+            (1280, 900, 1, False, 0, 401),
+            (1400, 1100, 1, False, 1280, 800),   # 2 x 2 device pixels each, whole
+            (700, 500, 2, False, 0, 0),
+        ]
+        for width, height, dpr, touch, least_w, least_h in cases:
+            with self.subTest(f"{width}x{height}@{dpr}"):
+                harness.emulate(page.driver, width, height, dpr, touch)
+                page.open()
+                self.assertIsNone(page.await_frame(self.menu))
+                got = wait_until(lambda: (lambda g: g["vw"] == width and g)(self.layout()), "the new viewport")
+                s = got["screen"]
+                self.assertGreaterEqual(s["w"], least_w)
+                self.assertGreaterEqual(s["h"], least_h)
+                self.assertAlmostEqual(s["w"] / s["h"], 640 / 400, delta=0.01)
+                # In view, whole.
+                self.assertGreaterEqual(s["x"], 0)
+                self.assertGreaterEqual(s["y"], 0)
+                self.assertLessEqual(s["x"] + s["w"], width + 0.5)
+                self.assertLessEqual(s["y"] + s["h"], height + 0.5)
+                device_w = s["w"] * dpr
+                if got["smooth"]:
+                    # Enlarged by the whole number just above the space, smoothed down to it.
+                    self.assertEqual(got["k"], max(1, -(-got["room"] // 1)))
+                    self.assertTrue(got["exact"], "the enlargement is not nearest-neighbour")
+                    self.assertEqual(got["rendering"], "auto")
+                else:
+                    self.assertEqual(got["rendering"], "pixelated")
+                    # (Layout rounds to 1/64 of a CSS pixel.)
+                    self.assertAlmostEqual(device_w / 640, round(device_w / 640), delta=0.001)
+                    self.assertGreaterEqual(device_w / 640 / got["room"], 0.9)
+                if touch:
+                    self.assertIsNotNone(got["pad"], "a coarse pointer shows the on-screen keys")
+                    p = got["pad"]
+                    self.assertLessEqual(p["x"] + p["w"], width + 0.5)
+                    self.assertLessEqual(p["y"] + p["h"], height + 0.5)
+                    apart = p["x"] >= s["x"] + s["w"] - 0.5 or p["y"] >= s["y"] + s["h"] - 0.5
+                    self.assertTrue(apart, "the keys cover the screen")
+                    self.assertEqual(len(got["keys"]), 19)
+                    for w, h in got["keys"]:
+                        self.assertGreaterEqual(min(w, h), 44)
+                else:
+                    self.assertIsNone(got["pad"], "a fine pointer has the keys hidden until asked")
+        page.driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
+        page.driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled", {"enabled": False})
+
+    def test_the_toggles_show_and_hide_the_keys_and_the_gloss(self):
+        page = self.page
+        harness.emulate(page.driver, 1280, 900, 1, False)
+        page.open()
+        self.assertIsNone(page.await_frame(self.menu))
+        before = self.layout()["screen"]
+        for button, shown, what in (("pad-toggle", "Module.touch.shown()", "the on-screen keys"),
+                                    ("gloss-toggle", "!document.getElementById('gloss').hidden", "the gloss")):
+            with self.subTest(what):
+                toggle = page.driver.find_element("id", button)
+                start = page.js("return " + shown)
+                toggle.click()
+                self.assertNotEqual(page.js("return " + shown), start)
+                self.assertEqual(toggle.get_attribute("aria-pressed"), "false" if start else "true")
+                toggle.click()
+                self.assertEqual(page.js("return " + shown), start)
+        # Shown, the keys take room from the screen; hidden again, it is back.
+        page.driver.find_element("id", "pad-toggle").click()
+        wait_until(lambda: self.layout()["screen"]["w"] < before["w"], "a smaller screen beside the keys")
+        page.driver.find_element("id", "pad-toggle").click()
+        wait_until(lambda: self.layout()["screen"] == before, "the screen as before")
+        # A mouse click on a control leaves the keys to the screen.
+        self.assertEqual(page.js("return document.activeElement.id"), "ime")
+        page.driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
+
+
+@unittest.skipUnless(harness.chromium_available(), "Chromium and chromedriver are missing (tools/deps.sh --test)")
+class KeyboardOnly(ServedPage):
+    """A keyboard user: Tab is the program's while the screen has the keys,
+    Shift+Tab (shown beside the screen) goes to the page's controls, and
+    there Tab, Enter and Space work the controls."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.server = harness.Server(PAGE).__enter__()
+        cls.page = Page(cls.server, autoplay=True)
+        folder = harness.replay(HIMANDO, "snap menu TAB snap tab 1 snap check\n")
+        cls.snaps = {name: harness.Snapshot(folder, name) for name in ("menu", "tab", "check")}
+
+    def test_shift_tab_leaves_the_screen_for_the_controls_and_tab_comes_back(self):
+        page = self.page
+        page.open()
+        self.assertIsNone(page.await_frame(self.snaps["menu"]))
+        active = lambda: page.js("return document.activeElement.id || document.activeElement.tagName")  # noqa: E731
+        self.assertEqual(active(), "ime")
+        page.press(Keys.TAB)
+        self.assertIsNone(page.await_frame(self.snaps["tab"]))
+        self.assertEqual(active(), "ime", "Tab is the program's while the screen has the keys")
+        # The way out, said beside the screen and to a screen reader.
+        self.assertIn("Shift+Tab", page.driver.find_element("id", "bar").text)
+        self.assertIn("Shift+Tab", page.driver.find_element("id", "ime").get_attribute("aria-label"))
+        ActionChains(page.driver).key_down(Keys.SHIFT).send_keys(Keys.TAB).key_up(Keys.SHIFT).perform()
+        self.assertEqual(active(), "mute")
+        order = []
+        for _ in range(5):
+            page.press(Keys.TAB)
+            order.append(active())
+        self.assertEqual(order, ["pad-toggle", "gloss-toggle", "save", "play", "SUMMARY"])
+        # Enter on a control works it and reaches no program.
+        page.press(Keys.ENTER)
+        self.assertTrue(page.js("return document.getElementById('keys').open"))
+        ActionChains(page.driver).key_down(Keys.SHIFT).send_keys(Keys.TAB).key_up(Keys.SHIFT).perform()
+        ActionChains(page.driver).key_down(Keys.SHIFT).send_keys(Keys.TAB).key_up(Keys.SHIFT).perform()
+        self.assertEqual(active(), "save")
+        page.press(Keys.TAB, Keys.TAB)   # back on "Keys"
+        page.press(Keys.SPACE)
+        self.assertFalse(page.js("return document.getElementById('keys').open"))
+        self.assertIsNone(page.await_frame(self.snaps["tab"]), "a control's keys reached the program")
+        # Other keys still go to the program, and the screen takes the keys back at a click.
+        page.press("1")
+        self.assertIsNone(page.await_frame(self.snaps["check"]))
+        page.driver.find_element("id", "stage").click()
+        wait_until(lambda: active() == "ime", "the keys back on the screen")
+        self.assertEqual(page.probe()["errors"], [])
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)

@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# clang-tidy (the checks of .clang-tidy) and cppcheck over the program's
+# sources, as a build folder compiles them:
+#   lint.sh BUILD_DIR
+# Prints what they find and fails when either finds anything. The build
+# folder must have been configured (its compile_commands.json).
+set -uo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+build=${1:?usage: lint.sh BUILD_DIR}
+db=$build/compile_commands.json
+[[ -f $db ]] || {
+    echo "lint: no $db (configure $build first)" >&2
+    exit 1
+}
+for tool in clang-tidy cppcheck; do
+    command -v "$tool" >/dev/null || {
+        echo "lint: $tool is missing (tools/deps.sh --test installs it)" >&2
+        exit 1
+    }
+done
+jobs=${HIMANDO_JOBS:-$(nproc)}
+out=$(mktemp -d)
+trap 'rm -rf "$out"' EXIT
+
+# The sources the build compiles one by one (a unity build's are inside its
+# Unity/ files: lint a build that compiles each file alone).
+/usr/bin/python3 - "$db" "$top/src/" >"$out/files" <<'PY'
+import json, sys
+db, src = sys.argv[1], sys.argv[2]
+print("\n".join(sorted({e["file"] for e in json.load(open(db)) if e["file"].startswith(src)})))
+PY
+[[ -s $out/files ]] || {
+    echo "lint: $db names no file of src/ (a unity build? lint a build that compiles each file alone)" >&2
+    exit 1
+}
+
+bad=0
+xargs -P "$jobs" -n 2 clang-tidy -p "$build" --quiet <"$out/files" >"$out/tidy" 2>"$out/tidy.err" || bad=1
+if grep -qE '(error|warning):' "$out/tidy"; then
+    grep -E '(error|warning):' "$out/tidy" | sed "s|$top/||" | sort -u >&2
+    bad=1
+elif [[ $bad -ne 0 ]]; then
+    cat "$out/tidy" "$out/tidy.err" >&2
+fi
+
+# The web host's files too, whose headers (emscripten's) cppcheck is spared.
+cppcheck --enable=warning,performance,portability --std=c++20 --quiet --error-exitcode=1 -j "$jobs" \
+    -I "$top/src" -I "$build/generated" --suppress=missingIncludeSystem --suppress=missingInclude --inline-suppr \
+    $(find "$top/src" -name '*.cpp' | sort) 2>"$out/cppcheck" || bad=1
+if [[ -s $out/cppcheck ]]; then
+    sed "s|$top/||" "$out/cppcheck" >&2
+    bad=1
+fi
+
+[[ $bad -eq 0 ]] && echo "lint: clang-tidy and cppcheck find nothing"
+exit $bad
