@@ -31,12 +31,13 @@ CHROMIUM = "/usr/lib/chromium/chromium"
 W, H = 640, 400
 
 # Runs before any of the page's scripts: counts timers and animation frames,
-# keeps the first picture put on the screen canvas, records errors and
-# whether each keydown was kept from the browser.
+# keeps the first picture put on the screen canvas and the area of each
+# drawing on it, records errors and whether each keydown was kept from the
+# browser.
 INSTRUMENT = r"""
 (() => {
   const t = window.__probe = { timeouts: [], intervals: 0, frames: 0, errors: [], prevented: [],
-                               live: 0, puts: 0, first: null };
+                               live: 0, puts: 0, first: null, draws: [] };
   const st = window.setTimeout, ct = window.clearTimeout;
   const si = window.setInterval, raf = window.requestAnimationFrame;
   const live = new Set();
@@ -51,12 +52,20 @@ INSTRUMENT = r"""
   window.setInterval = function (...a) { t.intervals++; return si.apply(window, a); };
   window.requestAnimationFrame = function (f) { t.frames++; return raf.call(window, f); };
   const put = CanvasRenderingContext2D.prototype.putImageData;
+  const onScreen = ctx => ctx.canvas && ctx.canvas.id === "screen";
   CanvasRenderingContext2D.prototype.putImageData = function (img, ...rest) {
-    if (this.canvas && this.canvas.id === "screen") {
+    if (onScreen(this)) {
       t.puts++;
       if (!t.first) t.first = new Uint8ClampedArray(img.data);
+      const [dx, dy, x = 0, y = 0, w = img.width, h = img.height] = rest;
+      t.draws.push([dx + x, dy + y, w, h]);
     }
     return put.call(this, img, ...rest);
+  };
+  const fill = CanvasRenderingContext2D.prototype.fillRect;
+  CanvasRenderingContext2D.prototype.fillRect = function (...r) {
+    if (onScreen(this)) t.draws.push(r);
+    return fill.apply(this, r);
   };
   window.addEventListener("error", e => t.errors.push(String(e.message || e)));
   window.addEventListener("unhandledrejection", e => t.errors.push("rejection: " + e.reason));

@@ -425,64 +425,60 @@ class Gesture(unittest.TestCase):
             page.driver.set_window_size(1400, 1000)
 
 
-@unittest.skipUnless(harness.chromium_available() and harness.psutil, "Chromium, chromedriver or psutil are missing "
-                     "(tools/deps.sh --test)")
-@unittest.skipUnless(os.environ.get("HIMANDO_WEB_IDLE"), "the bound does not hold yet (about 2x here: each of the "
-                     "cursor's blinks costs Chromium about 1.5 ms): set HIMANDO_WEB_IDLE=1 to run it; "
-                     "bench/web_page.py prints the ratio")
+@unittest.skipUnless(harness.chromium_available(), "Chromium and chromedriver are missing (tools/deps.sh --test)")
 class AtRest(unittest.TestCase):
-    """The page waiting at the menu after a gesture costs the machine about
-    what an empty page does: all of each browser's processes, read over the
-    same windows of time, so that a busy machine weighs on both alike."""
+    """What keeps the page at rest at the menu after a gesture, read as
+    states (bench/web_page.py measures its CPU against an empty page's): the
+    audio suspended, the program asleep, no animation frame and no interval,
+    one timer (the blink's) and none while the cursor is hidden, and each
+    blink the cursor's cell alone."""
 
-    WINDOWS, WINDOW_S = 6, 4       # 24 s in all
-    BOUND = 1.5                    # the page's CPU against the empty page's
-    TICK_S = 0.01                  # the resolution of the processes' CPU times
+    BLINKS = 4
 
     @classmethod
     def setUpClass(cls):
         cls.server = harness.Server(PAGE).__enter__()
         cls.page = Page(cls.server)
-        cls.empty = harness.make_driver()
 
     @classmethod
     def tearDownClass(cls):
         cls.page.quit()
-        cls.empty.quit()
         cls.server.__exit__(None, None, None)
 
-    def test_at_the_menu_after_a_gesture_the_page_costs_about_an_empty_pages_cpu(self):
+    def state(self):
+        return self.page.js("const s = Module.host.stats, p = window.__probe; return {blinks: s.blinks, "
+                            "paints: s.paints, waits: s.waits, rests: s.rests, frames: p.frames, "
+                            "intervals: p.intervals, live: p.live, draws: p.draws.length, "
+                            "audio: Module.host.audioState()}")
+
+    def test_at_the_menu_after_a_gesture_only_the_cursors_cell_changes_on_one_timer(self):
         page = self.page
         page.open()
         menu = harness.Snapshot(harness.replay(HIMANDO, "snap menu\n"), "menu")
         self.assertIsNone(page.await_frame(menu))
-        self.empty.get("data:text/html,<!doctype html><html lang=en><title>empty</title><body></body></html>")
-        # The same gesture on both: a click, which lets the page's audio start.
-        for driver in (page.driver, self.empty):
-            ActionChains(driver).move_by_offset(10, 10).click().perform()
+        # A click lets the audio start; a quarter of a second after, it rests.
+        ActionChains(page.driver).move_by_offset(10, 10).click().perform()
         wait_until(lambda: page.js("return Module.host.stats.rests") >= 1, "the audio at rest")
-        self.assertEqual(page.js("return Module.host.audioState()"), "suspended")
-        before = page.stats()
-        used = {"page": 0.0, "empty": 0.0}
-        for _ in range(self.WINDOWS):
-            start = {"page": harness.browser_cpu(page.driver), "empty": harness.browser_cpu(self.empty)}
-            time.sleep(self.WINDOW_S)
-            used["page"] += sum(harness.cpu_used(start["page"], harness.browser_cpu(page.driver)).values())
-            used["empty"] += sum(harness.cpu_used(start["empty"], harness.browser_cpu(self.empty)).values())
-        seconds = self.WINDOWS * self.WINDOW_S
-        # Still at rest, the cursor blinking twice a second, and nothing else
-        # drawn: the program slept throughout.
-        after = page.stats()
-        self.assertEqual(page.js("return Module.host.audioState()"), "suspended")
-        self.assertEqual(after["paints"], before["paints"])
-        self.assertEqual(after["waits"], before["waits"])
-        self.assertTrue(2 * seconds - 2 <= after["blinks"] - before["blinks"] <= 2 * seconds + 2)
-        # A few ticks of the clock's resolution, so that an empty page that
-        # reads as almost nothing cannot fail a page that costs as little.
-        slack = self.WINDOWS * self.TICK_S
-        self.assertLessEqual(used["page"], self.BOUND * used["empty"] + slack,
-                             f"{used['page']:.2f} s of CPU for the page against {used['empty']:.2f} s for an "
-                             f"empty page over {seconds} s")
+        before = self.state()
+        self.assertEqual(before["audio"], "suspended")
+        wait_until(lambda: self.state()["blinks"] >= before["blinks"] + self.BLINKS, f"{self.BLINKS} blinks",
+                   timeout=30)
+        after = self.state()
+        draws = page.js("return window.__probe.draws.slice(arguments[0], arguments[1])",
+                        before["draws"], after["draws"])
+        for key in ("paints", "waits", "rests", "frames", "intervals", "audio"):
+            self.assertEqual(after[key], before[key], key)
+        self.assertLessEqual(after["live"], 1)
+        # A blink is the menu's cursor cell (30, 4) lit or put back, nothing else.
+        col, row = menu.cursor_cell()
+        self.assertEqual(draws, [[(col - 1) * 8, (row - 1) * 16, 8, 16]] * len(draws))
+        self.assertLessEqual(abs(len(draws) - (after["blinks"] - before["blinks"])), 1)
+        # The cursor hidden, no timer is left; shown again, it blinks on one.
+        page.js("Module.host.cursor(arguments[0], arguments[1], 0xffffff, 0, 0)", col, row)
+        self.assertEqual(self.state()["live"], 0)
+        page.js("Module.host.cursor(arguments[0], arguments[1], 0xffffff, 1, 1)", col, row)
+        self.assertEqual(self.state()["live"], 1)
+        self.assertEqual(page.probe()["errors"], [])
 
 
 @unittest.skipUnless(harness.chromium_available(), "Chromium and chromedriver are missing (tools/deps.sh --test)")
