@@ -8,9 +8,11 @@ way in the same run:
   page that paints one 640x400 canvas from a script of its own;
 - at rest: the CPU of all of the browser's processes while the page waits at
   the menu after a click, against an empty page clicked the same way, both
-  read over the same windows;
+  read over the same windows (and each kind of process apart);
 - the key's beep: from the key to the first sample of the tone it started
-  (the page's getOutputTimestamp), the error beep of a rejected height;
+  (the page's getOutputTimestamp), the error beep of a rejected height, and
+  its parts: the key to the program's tone, how far ahead of the audio clock
+  the tone was placed, the audio clock to the output;
 - Lighthouse 12.2.3 (mobile and desktop presets), where it is installed:
   performance, accessibility, best practices and SEO, LCP and TBT.
 
@@ -132,21 +134,28 @@ def at_rest(folder, windows=6, window_s=4):
             for driver in (page, empty):
                 ActionChains(driver).move_by_offset(10, 10).click().perform()
             wait_until(lambda: page.execute_script("return Module.host.stats.rests") >= 1, "the audio at rest")
-            used = {"page": 0.0, "empty": 0.0}
+            used = {"page": {}, "empty": {}}
+            blinks = page.execute_script("return Module.host.stats.blinks")
             for _ in range(windows):
                 start = {"page": harness.browser_cpu(page), "empty": harness.browser_cpu(empty)}
                 time.sleep(window_s)
-                used["page"] += harness.browser_cpu(page) - start["page"]
-                used["empty"] += harness.browser_cpu(empty) - start["empty"]
+                end = {"page": harness.browser_cpu(page), "empty": harness.browser_cpu(empty)}
+                for name in used:
+                    for kind, s in harness.cpu_used(start[name], end[name]).items():
+                        used[name][kind] = used[name].get(kind, 0.0) + s
             seconds = windows * window_s
             state = page.execute_script("return Module.host.audioState()")
+            blinks = page.execute_script("return Module.host.stats.blinks") - blinks
         finally:
             page.quit()
             empty.quit()
-    ratio = used["page"] / used["empty"] if used["empty"] else float("inf")
-    print(f"at rest at the menu over {seconds} s (audio {state}): page {used['page']:.2f} s of CPU "
-          f"({100 * used['page'] / seconds:.1f} % of a core), empty page {used['empty']:.2f} s "
-          f"({100 * used['empty'] / seconds:.1f} %): {ratio:.1f}x   (target: at most 1.5x)")
+    total = {name: sum(kinds.values()) for name, kinds in used.items()}
+    ratio = total["page"] / total["empty"] if total["empty"] else float("inf")
+    print(f"at rest at the menu over {seconds} s (audio {state}, {blinks} blinks): page {total['page']:.2f} s of CPU "
+          f"({100 * total['page'] / seconds:.1f} % of a core), empty page {total['empty']:.2f} s "
+          f"({100 * total['empty'] / seconds:.1f} %): {ratio:.1f}x   (target: at most 1.5x)")
+    for name, kinds in used.items():
+        print(f"  {name:>5}: " + ", ".join(f"{kind} {s:.2f} s" for kind, s in sorted(kinds.items()) if s >= 0.005))
 
 
 def beep_latency(folder, beeps=5):
@@ -169,10 +178,16 @@ def beep_latency(folder, beeps=5):
                 wait_until(lambda: len(driver.execute_script("return Module.host.stats.latencies")) >= i + 1,
                            "the beep's latency", timeout=30)
             latencies = driver.execute_script("return Module.host.stats.latencies")
+            parts = driver.execute_script("return Module.host.stats.latencyParts")
+            device = driver.execute_script("const a = Module.host.audio(); return [a.baseLatency, a.outputLatency]")
         finally:
             driver.quit()
     print(f"key to the beep's first sample, {len(latencies)} beeps from rest: median "
           f"{statistics.median(latencies):.1f} ms, max {max(latencies):.1f} ms   (target: at most 30 ms)")
+    median = {k: statistics.median(p[k] for p in parts) for k in ("handled", "ahead", "output")}
+    print(f"  in parts (medians): key to the program's tone {median['handled']:.1f} ms, placed "
+          f"{median['ahead']:.1f} ms ahead of the audio clock, audio clock to output {median['output']:.1f} ms "
+          f"(the context's baseLatency {1000 * device[0]:.1f} ms, outputLatency {1000 * device[1]:.1f} ms)")
 
 
 def lighthouse(folder):

@@ -18,12 +18,35 @@ else()
   set(himando_make_font himando_make_font)
 endif()
 
-set(font_table_cpp ${CMAKE_BINARY_DIR}/generated/font_table.cpp)
-add_custom_command(
-  OUTPUT ${font_table_cpp}
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/generated
-  COMMAND ${himando_make_font} ${HIMANDO_UNIFONT_HEX} ${font_table_cpp}
-  DEPENDS ${himando_make_font} ${HIMANDO_UNIFONT_HEX}
-  COMMENT "Building the font table from ${HIMANDO_UNIFONT_HEX}"
-  VERBATIM)
-target_sources(himando_render PRIVATE ${font_table_cpp})
+# Every source of the program: what its texts are written in. A table made
+# with TEXT holds the double-byte glyphs of the characters in them alone.
+file(GLOB_RECURSE himando_text_sources CONFIGURE_DEPENDS
+  ${CMAKE_SOURCE_DIR}/src/*.cpp ${CMAKE_SOURCE_DIR}/src/*.h)
+
+# himando_font_table(FILE NAME [TEXT]): generated/FILE, the table
+# render::font_table::NAME.
+function(himando_font_table file name)
+  set(output ${CMAKE_BINARY_DIR}/generated/${file})
+  set(args --table ${name})
+  set(depends ${himando_make_font} ${HIMANDO_UNIFONT_HEX})
+  if("TEXT" IN_LIST ARGN)
+    list(APPEND args --text ${himando_text_sources})
+    list(APPEND depends ${himando_text_sources})
+  endif()
+  add_custom_command(
+    OUTPUT ${output}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/generated
+    COMMAND ${himando_make_font} ${HIMANDO_UNIFONT_HEX} ${output} ${args}
+    DEPENDS ${depends}
+    COMMENT "Building the font table ${name} from ${HIMANDO_UNIFONT_HEX}"
+    VERBATIM)
+endfunction()
+
+# The page is downloaded each time it runs: it keeps only the glyphs the
+# program can show, a fiftieth of the font. Everywhere else the whole font.
+if(EMSCRIPTEN)
+  himando_font_table(font_table.cpp program TEXT)
+else()
+  himando_font_table(font_table.cpp program)
+endif()
+target_sources(himando_render PRIVATE ${CMAKE_BINARY_DIR}/generated/font_table.cpp)

@@ -18,7 +18,10 @@ set_target_properties(himando_web PROPERTIES OUTPUT_NAME index SUFFIX ".html")
 # other function runs as compiled, smaller and faster: instrumenting all
 # that the whole-program analysis suspects costs a fifth of the code. A
 # function missing here makes its wait trap ("unreachable"); the browser
-# tests go through every wait the program has.
+# tests go through every wait the program has. A name the optimiser has
+# inlined into the function that calls it is not found (the link warns of
+# "a non-matching pattern"); it is instrumented within its caller, which
+# is listed too.
 set(himando_web_async
   main
   __original_main

@@ -32,7 +32,7 @@ if [[ "${1:-}" == "--package" || "${1:-}" == "--test" ]]; then
 fi
 # the browser build (./run --web), its files gzipped by zopfli (a tenth
 # smaller than gzip -9) and brotli-compressed; its tests drive headless
-# Chromium through Selenium, and read the browser's CPU time (psutil)
+# Chromium through Selenium, and its benchmark reads the browser's CPU time (psutil)
 if [[ "${1:-}" == "--web" || "${1:-}" == "--test" ]]; then
   packages+=(emscripten brotli zopfli)
 fi

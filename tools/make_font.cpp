@@ -1,11 +1,20 @@
-// Builds the character generator table from GNU Unifont's Japanese glyphs:
-//   make_font UNIFONT_JP.HEX OUTPUT.cpp
+// Builds a character generator table from GNU Unifont's Japanese glyphs:
+//   make_font UNIFONT_JP.HEX OUTPUT.cpp [--table NAME] [--text FILE...]
 // Every Shift JIS code is decoded with CP932 (the same decoding the machine
 // uses to show its text) and given the Unifont glyph of its code point.
 // Single-byte codes get 8 x 16 glyphs, double-byte codes 16 x 16; a
 // double-byte character that Unifont draws only 8 pixels wide is centred in
 // its 16 pixels, and box-drawing strokes are carried on to the cell's edges
 // so that frames join up. Codes without a glyph are left blank.
+//
+// The table is render::font_table::NAME (default: program, the one the
+// program draws with). With --text, the double-byte codes keep their glyphs
+// only if their character is written in one of the files, as UTF-8 or as a
+// \u or \U escape: given the program's sources, that is every double-byte
+// character the program can put on the screen (its texts are "..."_sjis
+// literals; what a person types into a field is ASCII), in a table a
+// fiftieth of the whole, for the page, which is downloaded each time it
+// runs. The single-byte codes keep theirs all the same.
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -13,12 +22,15 @@
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <set>
+#include <sstream>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "machine/cp932.h"
 #include "machine/sjis.h"
+#include "machine/utf8.h"
 
 namespace {
 
@@ -130,18 +142,79 @@ std::vector<std::uint8_t> index_runs(const std::array<std::array<std::uint16_t, 
     return runs;
 }
 
+// The characters a source file writes: every character beyond ASCII in its
+// UTF-8 text, and every \u and \U escape (comments too; a character more
+// costs a glyph, one less a blank on the screen).
+bool read_characters(const char* path, std::set<char32_t>& chars) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream text_stream;
+    text_stream << in.rdbuf();
+    const std::string text = text_stream.str();
+    for (std::size_t i = 0; i < text.size();) {
+        if (text[i] == '\\' && i + 1 < text.size() && (text[i + 1] == 'u' || text[i + 1] == 'U')) {
+            const std::size_t digits = text[i + 1] == 'u' ? 4 : 8;
+            char32_t cp = 0;
+            std::size_t n = 0;
+            for (; n < digits && i + 2 + n < text.size() && hex_digit(text[i + 2 + n]) >= 0; ++n)
+                cp = cp << 4 | static_cast<char32_t>(hex_digit(text[i + 2 + n]));
+            if (n == digits) chars.insert(cp);
+            i += 2;
+            continue;
+        }
+        const machine::Utf8Char c = machine::read_utf8(text, i);
+        if (c.length > 1) chars.insert(c.cp);
+        i += c.length == 0 ? 1 : c.length;
+    }
+    return true;
+}
+
+struct Arguments {
+    const char* hex = nullptr;
+    const char* output = nullptr;
+    std::string table = "program";
+    bool subset = false;  // --text given
+    std::vector<const char*> texts;
+};
+
+bool parse_arguments(int argc, char** argv, Arguments& a) {
+    if (argc < 3) return false;
+    a.hex = argv[1];
+    a.output = argv[2];
+    for (int i = 3; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--table" && i + 1 < argc) {
+            a.table = argv[++i];
+        } else if (arg == "--text") {
+            a.subset = true;
+        } else if (a.subset && arg.rfind("--", 0) != 0) {
+            a.texts.push_back(argv[i]);
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::cerr << "usage: make_font UNIFONT_JP.HEX OUTPUT.cpp\n";
+    Arguments args;
+    if (!parse_arguments(argc, argv, args)) {
+        std::cerr << "usage: make_font UNIFONT_JP.HEX OUTPUT.cpp [--table NAME] [--text FILE...]\n";
         return 2;
     }
     std::unordered_map<char32_t, HexGlyph> glyphs;
-    if (!read_hex(argv[1], glyphs)) {
-        std::cerr << "make_font: cannot read " << argv[1] << "\n";
+    if (!read_hex(args.hex, glyphs)) {
+        std::cerr << "make_font: cannot read " << args.hex << "\n";
         return 1;
     }
+    std::set<char32_t> written;
+    for (const char* path : args.texts)
+        if (!read_characters(path, written)) {
+            std::cerr << "make_font: cannot read " << path << "\n";
+            return 1;
+        }
 
     // Single-byte codes: ASCII and the half-width katakana.
     std::array<std::array<std::uint8_t, 16>, 256> half{};
@@ -170,6 +243,7 @@ int main(int argc, char** argv) {
                 machine::sjis_to_codepoint(static_cast<std::uint8_t>(lead), static_cast<std::uint8_t>(trail));
             // Undefined codes and the user-defined characters (private use) stay blank.
             if (cp == U'\uFFFD' || (cp >= 0xE000 && cp <= 0xF8FF)) continue;
+            if (args.subset && !written.contains(cp)) continue;
             const auto it = glyphs.find(cp);
             if (it == glyphs.end()) {
                 ++no_glyph;
@@ -191,10 +265,9 @@ int main(int argc, char** argv) {
         ++slot;
     }
 
-    std::ofstream out(argv[2], std::ios::trunc);
-    out << "// Generated by tools/make_font.cpp from " << argv[1] << "; do not edit.\n"
-        << "#include \"render/font_table.h\"\n\nnamespace render::font_table {\n\n"
-        << "const char source[] = \"" << argv[1] << "\";\n\n"
+    std::ofstream out(args.output, std::ios::trunc);
+    out << "// Generated by tools/make_font.cpp from " << args.hex << "; do not edit.\n"
+        << "#include \"render/font_table.h\"\n\nnamespace render::font_table {\n\nnamespace {\n\n"
         << "const std::uint8_t half[256][16] = {\n";
     for (const auto& g : half) {
         out << "{";
@@ -202,16 +275,16 @@ int main(int argc, char** argv) {
         out << "},\n";
     }
     const std::vector<std::uint8_t> runs = index_runs(index);
-    out << "};\n\nconst std::uint8_t full_index_runs[] = {\n";
+    out << "};\n\nconst std::uint8_t index_runs[] = {\n";
     write_bytes(out, runs.data(), runs.size());
-    out << "\n};\nconst std::size_t full_index_runs_size = sizeof full_index_runs;\n";
+    out << "\n};\n";
     // The left halves of all glyphs, then the right halves, rows 0-14: strokes
     // line up from row to row within a half, so the table compresses about
     // 15 % better so than row by row across the glyph (the page's transfer).
     // The bottom row is blank in all but a few halves: those few follow.
     std::vector<std::uint8_t> bottom;
     for (const int side : {0, 1}) {
-        out << "\nconst std::uint8_t full_" << (side == 0 ? "left" : "right") << "[][15] = {\n";
+        out << "\nconst std::uint8_t " << (side == 0 ? "left" : "right") << "[][15] = {\n";
         for (std::size_t n = 0; n < full.size(); ++n) {
             std::uint8_t rows[16];
             for (int r = 0; r < 16; ++r) rows[r] = full[n][2 * r + side];
@@ -227,18 +300,22 @@ int main(int argc, char** argv) {
         }
         out << "};\n";
     }
-    out << "\nconst std::uint8_t full_bottom[] = {\n";
+    // An empty array is no C++: a table without bottom rows has one unused byte.
+    out << "\nconst std::uint8_t bottom[] = {\n";
     write_bytes(out, bottom.data(), bottom.size());
-    out << "\n};\nconst std::size_t full_bottom_size = sizeof full_bottom;\n";
-    out << "\nconst std::size_t full_count = " << full.size() << ";\n\n}  // namespace render::font_table\n";
+    out << (bottom.empty() ? "0" : "") << "\n};\n\n}  // namespace\n\n"
+        << "extern const Table " << args.table << ";  // external, as const alone would not be\n"
+        << "const Table " << args.table << " = {\"" << args.hex
+        << "\", half, index_runs, sizeof index_runs, left, right, " << full.size() << ", bottom, " << bottom.size()
+        << "};\n\n}  // namespace render::font_table\n";
     out.flush();
     if (!out) {
-        std::cerr << "make_font: cannot write " << argv[2] << "\n";
+        std::cerr << "make_font: cannot write " << args.output << "\n";
         return 1;
     }
     const std::size_t bytes = sizeof half + runs.size() + full.size() * sizeof(Full);
-    std::cout << "font: " << half_count << " half-width and " << full_codes << " full-width codes (" << narrow
-              << " centred, " << no_glyph << " without a glyph), " << full.size() << " distinct glyphs, " << bytes
-              << " bytes\n";
+    std::cout << "font " << args.table << ": " << half_count << " half-width and " << full_codes
+              << " full-width codes (" << narrow << " centred, " << no_glyph << " without a glyph), " << full.size()
+              << " distinct glyphs, " << bytes << " bytes\n";
     return 0;
 }

@@ -6,11 +6,13 @@
 Module.host = (function () {
   "use strict";
   const W = 640, H = 400, CELL_W = 8, CELL_H = 16;
+  const BLINK_MS = 500;       // the cursor is lit this long, then dark this long
   const VOLUME = 5000 / 32767; // the square wave's gain: moderate, as in the window
   const LEAD_S = 0.1;         // how far ahead of the audio clock a tone from silence goes:
                               // room for the page to be late that much within a jingle
-  const KEY_LEAD_S = 0.02;    // the same for a tone a key started (the error beep): short,
-                              // so that it follows the key at once
+  const KEY_LEAD_S = 0.012;   // the same for a tone a key started (the error beep): short,
+                              // so that it follows the key at once, yet room for the
+                              // program's next change of the beep to come 7 ms late
   const KEY_AWAKE_MS = 3000;  // how long a key keeps the audio awake: resuming from rest takes
                               // the device's start-up (tens of ms), too late for the beep of
                               // a key that comes while a person types
@@ -18,14 +20,17 @@ Module.host = (function () {
   const LOG_MAX = 1000;       // speaker changes kept in stats.tones and in the schedule
 
   const canvas = document.getElementById("screen");
-  const ctx = canvas.getContext("2d", { alpha: false });
+  // Desynchronized: each change goes to the screen without a turn of the
+  // page's rendering pipeline, which halves what a cursor blink costs the
+  // browser (the rest of the page stays still). A browser may ignore it.
+  const ctx = canvas.getContext("2d", { alpha: false, desynchronized: true });
   const stage = document.getElementById("stage");
   const ime = document.getElementById("ime");
   const status = document.getElementById("status");
   const muteButton = document.getElementById("mute");
   const GESTURE_NOTE = status.textContent;  // shell.html's: "Sound starts with your first key..."
 
-  const buf = { shown: 0, clean: 0, code: 0, codeSize: 0, text: 0, textSize: 0 };
+  const buf = { picture: 0, code: 0, codeSize: 0, text: 0, textSize: 0 };
   let running = false;        // the program runs and takes keys
   let pending = null;         // the program's wait: { resolve, timer }
   let caretCell = { col: 1, row: 1 };
@@ -34,9 +39,14 @@ Module.host = (function () {
   const stats = {
     firstFrameMs: null,       // performance.now() at the first picture
     paints: 0,                // pictures put on the canvas
+    blinks: 0,                // times the cursor was lit or put out
     waits: 0,                 // returns of the program to the browser
-    tones: [],                // the last LOG_MAX speaker changes: { ms, hz, frame, rate, dropped }
+    tones: [],                // the last LOG_MAX speaker changes: { ms, hz, frame, rate, ahead
+                              // (ms ahead of the audio clock when placed), dropped }
     latencies: [],            // ms from a key to the first sample of the tone it started
+    latencyParts: [],         // the same in parts: { handled: key to the program's tone,
+                              // ahead: how far ahead of the audio clock it was placed,
+                              // output: from the audio clock to the output }
     rests: 0,                 // times the audio was suspended at rest
     repairs: 0,               // times the speaker was set again after the browser suspended audio
     exitStatus: null,
@@ -44,21 +54,75 @@ Module.host = (function () {
   };
 
   // --- screen -------------------------------------------------------------
-  function picture(ptr) {
-    return new ImageData(new Uint8ClampedArray(HEAPU8.buffer, ptr, W * H * 4), W, H);
+  function picture() {
+    return new ImageData(new Uint8ClampedArray(HEAPU8.buffer, buf.picture, W * H * 4), W, H);
   }
 
+  // Told of each area of the canvas that changed (x, y, width, height), the
+  // cursor's included: web/stage.js's enlarged view follows it.
+  let changed = () => {};
+
   // The rectangles (x, y, width, height, in the program's memory) that
-  // changed: only those are copied to the canvas.
+  // changed: only those are copied to the canvas, and the cursor over them.
   function paint(rects, count) {
-    const img = picture(buf.shown);
+    const img = picture();
     const r = new Int32Array(HEAPU8.buffer, rects, count * 4);
     for (let i = 0; i < count * 4; i += 4) ctx.putImageData(img, 0, 0, r[i], r[i + 1], r[i + 2], r[i + 3]);
+    if (cur.lit) drawCursor(true);
+    for (let i = 0; i < count * 4; i += 4) changed(r[i], r[i + 1], r[i + 2], r[i + 3]);
     stats.paints++;
     if (stats.firstFrameMs === null) {
       stats.firstFrameMs = performance.now();
       performance.mark("himando-first-frame");
+      setTimeout(prepareAudio, 0);
     }
+  }
+
+  // The text cursor, blinked here rather than by the program, which sleeps
+  // while it waits for a key: a block in the text colour of its cell over
+  // the picture, lit for BLINK_MS from the moment it moved or a key came,
+  // then dark for as long. One timer, and none while the cursor is hidden,
+  // the page is hidden or the program has ended.
+  const cur = { col: 0, row: 0, colour: "#000", shown: false, lit: false, since: 0, timer: 0 };
+
+  function drawCursor(lit) {
+    const x = (cur.col - 1) * CELL_W, y = (cur.row - 1) * CELL_H;
+    if (lit) {
+      ctx.fillStyle = cur.colour;
+      ctx.fillRect(x, y, CELL_W, CELL_H);
+    } else {
+      ctx.putImageData(picture(), 0, 0, x, y, CELL_W, CELL_H);
+    }
+    cur.lit = lit;
+    changed(x, y, CELL_W, CELL_H);
+  }
+
+  // Lights or puts out the cursor as its blink has it now, and waits for
+  // the next change.
+  function blink() {
+    clearTimeout(cur.timer);
+    cur.timer = 0;
+    const on = cur.shown && running && !document.hidden;
+    // A millisecond ahead: the browser takes a timer's delay in whole
+    // milliseconds and may run it a fraction of one early.
+    const elapsed = performance.now() - cur.since + 1;
+    const lit = on && Math.floor(elapsed / BLINK_MS) % 2 === 0;
+    if (lit !== cur.lit) {
+      drawCursor(lit);
+      stats.blinks++;
+    }
+    if (on) cur.timer = setTimeout(blink, Math.ceil(BLINK_MS - elapsed % BLINK_MS));
+  }
+
+  function setCursor(col, row, rgb, shown, restart) {
+    if (cur.lit && (col !== cur.col || row !== cur.row || !shown)) drawCursor(false);
+    cur.col = col;
+    cur.row = row;
+    cur.colour = "#" + (rgb >>> 0).toString(16).padStart(6, "0");
+    cur.shown = !!shown;
+    if (restart) cur.since = performance.now();
+    if (cur.lit) drawCursor(true);    // in its colour now
+    blink();
   }
 
   // The input method's window goes by the text cursor (the canvas's size
@@ -85,11 +149,11 @@ Module.host = (function () {
 
   // The screen as the program drew it, without the cursor, as a download.
   function screenshot() {
-    if (!buf.clean) return;
+    if (!buf.picture) return;
     const c = document.createElement("canvas");
     c.width = W;
     c.height = H;
-    c.getContext("2d").putImageData(picture(buf.clean), 0, 0);
+    c.getContext("2d").putImageData(picture(), 0, 0);
     const name = "himando-" + stamp() + ".png";
     c.toBlob(blob => {
       download(blob, name);
@@ -104,7 +168,17 @@ Module.host = (function () {
   // next tone or key. When the browser suspends it on its own (a background
   // tab, a call), the changes meanwhile are dropped, and when it runs again
   // the speaker is set to what the program's speaker does then.
+  //
+  // The context is made once the first picture is up: the first one a
+  // browser makes starts its audio process, which holds the page up for a
+  // tenth of a second. Asking for the audio devices first starts it without
+  // holding anything up; the context is made when they are known (or at a
+  // key or click before then). The changes that come before are placed
+  // then, in their order and at their intervals, if the browser lets the
+  // audio start without a gesture; else (and when a gesture made it, what
+  // came before being past) they are dropped.
   let actx = null, osc = null, gain = null, master = null;
+  let early = [];             // changes before the context was made: { entry, fromSilence }; null after
   let anchor = null;          // the audio frame of machine time 0
   let lastHz = 0;             // what the program's speaker does now
   let gestured = false;
@@ -115,27 +189,50 @@ Module.host = (function () {
   let keyAt = null;           // performance.now() of the last key, until a tone follows it
   let lastKeyAt = -Infinity;  // the same, kept
   const timeline = [];        // what was scheduled: { frame, rate, hz }, for renderSchedule
-  const unmeasured = [];      // tones started by a key: { keyAt, frame, rate }
+  const unmeasured = [];      // tones started by a key: { keyAt, toneAt, ahead, frame, rate }
 
-  function openAudio() {
+  // After the first picture: the audio process started, then the context.
+  function prepareAudio() {
+    const devices = navigator.mediaDevices;
+    const open = () => openAudio(false);
+    if (devices && devices.enumerateDevices) devices.enumerateDevices().then(open, open);
+    else open();
+  }
+
+  function openAudio(byGesture) {
+    if (early === null) return;  // made already
+    const queued = early;
+    early = null;
     const AC = window.AudioContext || window.webkitAudioContext;
-    if (!AC) return;
-    try {
-      actx = new AC();
-    } catch (e) {
-      actx = null;
-      return;
+    // The smallest latency the device has, so that a key's beep follows the
+    // key at once; the browser's own choice where it takes no number.
+    for (const options of [{ latencyHint: 0 }, {}]) {
+      try {
+        actx = AC ? new AC(options) : null;
+        break;
+      } catch (e) {
+        actx = null;
+      }
     }
-    osc = actx.createOscillator();
-    osc.type = "square";
-    gain = actx.createGain();
-    gain.gain.value = 0;
-    master = actx.createGain();
-    master.gain.value = muted ? 0 : 1;
-    osc.connect(gain).connect(master).connect(actx.destination);
-    osc.start();
-    actx.addEventListener("statechange", audioStateChanged);
-    stale = actx.state !== "running";
+    if (actx) {
+      osc = actx.createOscillator();
+      osc.type = "square";
+      gain = actx.createGain();
+      gain.gain.value = 0;
+      master = actx.createGain();
+      master.gain.value = muted ? 0 : 1;
+      osc.connect(gain).connect(master).connect(actx.destination);
+      osc.start();
+      actx.addEventListener("statechange", audioStateChanged);
+      stale = actx.state !== "running";
+    }
+    // (No destructuring here: Emscripten's minifier mangles it in a for-of.)
+    for (const q of queued) {
+      if (byGesture) q.entry.dropped = true;
+      else place(q.entry, q.fromSilence);
+    }
+    if (byGesture && audioRunning() && lastHz !== 0) setSpeakerNow();
+    if (audioRunning() && status.textContent === GESTURE_NOTE) status.textContent = "";
   }
 
   function audioRunning() {
@@ -215,12 +312,15 @@ Module.host = (function () {
     if (!ts.performanceTime) return;
     for (const u of unmeasured.splice(0)) {
       const at = ts.performanceTime + (u.frame / u.rate - ts.contextTime) * 1000;
-      push(stats.latencies, Math.round((at - u.keyAt) * 10) / 10);
+      const ms = x => Math.round(x * 10) / 10;
+      push(stats.latencies, ms(at - u.keyAt));
+      push(stats.latencyParts, { handled: ms(u.toneAt - u.keyAt), ahead: u.ahead, output: ms(at - u.toneAt - u.ahead) });
     }
   }
 
   // A key or a click: browsers let audio start only now.
   function gesture() {
+    openAudio(true);
     if (actx && actx.state === "suspended" && !resting) actx.resume();
     if (!gestured) {
       gestured = true;
@@ -235,36 +335,51 @@ Module.host = (function () {
     return !muted && audioUsable() && !stale;
   }
 
-  // One change of the speaker at machine time ms. Machine time maps to the
-  // audio clock by a fixed offset, so a 60 ms tone is 60 ms of samples and
-  // the next follows without a gap; the offset is set again only at a tone
-  // from silence that would start too late or too far ahead. Changes while
-  // audio cannot run are dropped, never played late.
+  // One change of the speaker at machine time ms.
   function tone(ms, hz) {
     const fromSilence = lastHz === 0;
     lastHz = hz;
-    const entry = { ms, hz, frame: null, rate: null, dropped: !audioUsable() || stale };
+    const entry = { ms, hz, frame: null, rate: null, ahead: null, dropped: false };
     push(stats.tones, entry);
+    if (early !== null) push(early, { entry, fromSilence });
+    else place(entry, fromSilence);
+  }
+
+  // A change onto the audio clock. Machine time maps to it by a fixed
+  // offset, so a 60 ms tone is 60 ms of samples and the next follows without
+  // a gap; the offset is set again only at a tone from silence that a key
+  // started or that would start too late or too far ahead, never before what
+  // is scheduled already. Changes while audio cannot run are dropped, never
+  // played late.
+  function place(entry, fromSilence) {
+    entry.dropped = !audioUsable() || stale;
     if (entry.dropped) {
       anchor = null;
       return;
     }
     wakeAudio();
     const rate = actx.sampleRate;
-    const at = Math.round(ms * rate / 1000);
+    const at = Math.round(entry.ms * rate / 1000);
     const now = Math.ceil(actx.currentTime * rate);
     const earliest = now + Math.round(0.005 * rate);
     const byKey = keyAt !== null && performance.now() - keyAt < 100;
     const lead = Math.round((byKey ? KEY_LEAD_S : LEAD_S) * rate);
-    if (anchor === null || (fromSilence && (anchor + at < earliest || anchor + at > now + lead + 2 * LEAD_S * rate))) {
-      anchor = now + lead - at;
+    const far = anchor !== null && (anchor + at < earliest || anchor + at > now + lead + 2 * LEAD_S * rate);
+    if (anchor === null || (fromSilence && (byKey || far))) {
+      const last = timeline.length ? timeline[timeline.length - 1] : null;
+      const after = last && last.rate === rate ? last.frame + 1 : 0;
+      anchor = Math.max(now + lead, after) - at;
     }
     const frame = Math.max(anchor + at, earliest);
+    const hz = entry.hz;
     schedule(osc.frequency, gain.gain, frame, rate, hz);
     entry.frame = frame;
     entry.rate = rate;
+    entry.ahead = Math.round((frame - now) / rate * 10000) / 10;  // ms ahead of the audio clock
     push(timeline, { frame, rate, hz });
-    if (fromSilence && hz > 0 && byKey) push(unmeasured, { keyAt, frame, rate });
+    if (fromSilence && hz > 0 && byKey) {
+      push(unmeasured, { keyAt, toneAt: performance.now(), ahead: entry.ahead, frame, rate });
+    }
     keyAt = null;
     if (hz === 0) armRest();
   }
@@ -410,9 +525,8 @@ Module.host = (function () {
     status.textContent = "Opened as a file, the page cannot load index.wasm: serve its folder over HTTP.";
   }
 
-  // Hidden, the page blinks no cursor (the program's next wait has no blink
-  // timer); shown again, the program is woken to show the screen as it is.
-  document.addEventListener("visibilitychange", wake);
+  // Hidden, the page blinks no cursor; shown again, it blinks on.
+  document.addEventListener("visibilitychange", blink);
   document.addEventListener("keydown", onKeyDown);
   // A click or a tap on the screen gives it the keys (on a phone, its
   // keyboard); one on a button leaves the focus where it was.
@@ -430,17 +544,17 @@ Module.host = (function () {
 
   // --- called by the program (src/host/web/page.cpp) ---------------------
   return {
-    start(shown, clean, code, codeSize, text, textSize) {
-      Object.assign(buf, { shown, clean, code, codeSize, text, textSize });
-      openAudio();
+    start(picture, code, codeSize, text, textSize) {
+      Object.assign(buf, { picture, code, codeSize, text, textSize });
       running = true;
       // The line says so from the start (shell.html), the page's largest
       // text drawn at once rather than when the program starts.
       status.textContent = !gestured && !audioRunning() ? GESTURE_NOTE : "";
     },
     paint,
-    hidden() {
-      return document.hidden ? 1 : 0;
+    cursor: setCursor,
+    onChange(f) {
+      changed = f;
     },
     caret(col, row) {
       caretCell = { col, row };
@@ -461,6 +575,7 @@ Module.host = (function () {
     },
     finish(status_) {
       running = false;
+      blink();                // put out, for good
       lastKeyAt = -Infinity;  // no key can sound any more: the audio rests once silent
       if (restTimer) armRest();
       stats.exitStatus = status_;

@@ -18,7 +18,9 @@ Module.stage = (function () {
   const stage = document.getElementById("stage");
   const screen = document.getElementById("screen");
   const view = document.getElementById("view");
-  const vctx = view.getContext("2d", { alpha: false });
+  // Desynchronized as #screen is (web/host.js): a blink copied here costs
+  // no turn of the page's rendering pipeline either.
+  const vctx = view.getContext("2d", { alpha: false, desynchronized: true });
   let enlarged = 0;          // #view's whole-number enlargement; 0 while #screen is shown
   let flashTimer = 0;
   const stats = { flashes: 0 };
@@ -45,7 +47,7 @@ Module.stage = (function () {
       enlarged = 0;
       view.hidden = true;
       view.width = view.height = 0;   // its memory back
-      screen.style.visibility = "";
+      screen.style.visibility = "visible";
     } else {
       const k = Math.max(1, Math.ceil(room));
       if (k !== enlarged) {
@@ -60,14 +62,11 @@ Module.stage = (function () {
     Module.host.placeCaret();
   }
 
-  // What the program painted on #screen goes on #view too.
-  const paint = Module.host.paint;
-  Module.host.paint = function (rects, count) {
-    paint(rects, count);
-    if (!enlarged) return;
-    const r = new Int32Array(HEAPU8.buffer, rects, count * 4);
-    for (let i = 0; i < count * 4; i += 4) copy(r[i], r[i + 1], r[i + 2], r[i + 3]);
-  };
+  // What changes on #screen (the program's pictures, the cursor's blink)
+  // goes on #view too.
+  Module.host.onChange((x, y, w, h) => {
+    if (enlarged) copy(x, y, w, h);
+  });
 
   // The beep the page cannot play: the space around the screen grey for a
   // moment, and a frame inside the stage's edge where the screen fills it.

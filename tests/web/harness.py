@@ -12,6 +12,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import zlib
 
 try:
     import psutil  # Debian's python3-psutil, for the browsers' CPU time
@@ -30,12 +31,13 @@ CHROMIUM = "/usr/lib/chromium/chromium"
 W, H = 640, 400
 
 # Runs before any of the page's scripts: counts timers and animation frames,
-# keeps the first picture put on the screen canvas, records errors and
-# whether each keydown was kept from the browser.
+# keeps the first picture put on the screen canvas and the area of each
+# drawing on it, records errors and whether each keydown was kept from the
+# browser.
 INSTRUMENT = r"""
 (() => {
   const t = window.__probe = { timeouts: [], intervals: 0, frames: 0, errors: [], prevented: [],
-                               live: 0, puts: 0, first: null };
+                               live: 0, puts: 0, first: null, draws: [] };
   const st = window.setTimeout, ct = window.clearTimeout;
   const si = window.setInterval, raf = window.requestAnimationFrame;
   const live = new Set();
@@ -50,12 +52,20 @@ INSTRUMENT = r"""
   window.setInterval = function (...a) { t.intervals++; return si.apply(window, a); };
   window.requestAnimationFrame = function (f) { t.frames++; return raf.call(window, f); };
   const put = CanvasRenderingContext2D.prototype.putImageData;
+  const onScreen = ctx => ctx.canvas && ctx.canvas.id === "screen";
   CanvasRenderingContext2D.prototype.putImageData = function (img, ...rest) {
-    if (this.canvas && this.canvas.id === "screen") {
+    if (onScreen(this)) {
       t.puts++;
       if (!t.first) t.first = new Uint8ClampedArray(img.data);
+      const [dx, dy, x = 0, y = 0, w = img.width, h = img.height] = rest;
+      t.draws.push([dx + x, dy + y, w, h]);
     }
     return put.call(this, img, ...rest);
+  };
+  const fill = CanvasRenderingContext2D.prototype.fillRect;
+  CanvasRenderingContext2D.prototype.fillRect = function (...r) {
+    if (onScreen(this)) t.draws.push(r);
+    return fill.apply(this, r);
   };
   window.addEventListener("error", e => t.errors.push(String(e.message || e)));
   window.addEventListener("unhandledrejection", e => t.errors.push("rejection: " + e.reason));
@@ -135,11 +145,12 @@ def canvas_rgba(driver):
 
 
 _SAME_IN_PAGE = """
-    const [b64, cell] = arguments;
-    if (!window.__ref || window.__ref.b64 !== b64) {
+    const [key, b64, cell] = arguments;
+    if (!window.__ref || window.__ref.key !== key) {
+      if (!b64) return null;
       const raw = atob(b64), rgb = new Uint8Array(raw.length);
       for (let i = 0; i < raw.length; i++) rgb[i] = raw.charCodeAt(i);
-      window.__ref = { b64, rgb };
+      window.__ref = { key, rgb };
     }
     const rgb = window.__ref.rgb;
     const c = document.getElementById('screen');
@@ -155,11 +166,16 @@ _SAME_IN_PAGE = """
 
 def canvas_shows(driver, snap, skip_cursor=True):
     """Whether the canvas shows snap's frame (the cursor's cell left out),
-    compared in the page: the page's thread is held for a moment only."""
+    compared in the page: the page's thread is held for a moment only, and
+    the frame (a megabyte) goes over once, not at each look."""
     if not hasattr(snap, "b64"):
         snap.b64 = base64.b64encode(snap.rgb).decode("ascii")
-    cell = snap.cursor_cell() if skip_cursor else None
-    return driver.execute_script(_SAME_IN_PAGE, snap.b64, list(cell) if cell else None)
+        snap.key = f"{snap.name}-{zlib.crc32(snap.rgb):08x}"
+    cell = list(snap.cursor_cell()) if skip_cursor and snap.cursor_cell() else None
+    same = driver.execute_script(_SAME_IN_PAGE, snap.key, None, cell)
+    if same is None:
+        same = driver.execute_script(_SAME_IN_PAGE, snap.key, snap.b64, cell)
+    return same
 
 
 def first_picture(driver):
@@ -237,17 +253,28 @@ def cell_colours(rgba, col, row):
 
 
 def browser_cpu(driver):
-    """CPU seconds (user and system) used so far by every process of one
-    browser: the chromedriver's children, Chromium's browser, renderer, GPU
-    and utility processes."""
-    total = 0.0
+    """CPU seconds (user and system) used so far by each process of one
+    browser, by pid, with its kind: the chromedriver's children, Chromium's
+    browser, renderer, GPU and utility processes. {pid: (kind, seconds)}"""
+    reading = {}
     for proc in psutil.Process(driver.service.process.pid).children(recursive=True):
         try:
-            times = proc.cpu_times()
-            total += times.user + times.system
+            times, cmd = proc.cpu_times(), proc.cmdline()
         except psutil.NoSuchProcess:
-            pass  # a helper that ended between the listing and the reading
-    return total
+            continue  # a helper that ended between the listing and the reading
+        kind = next((a.split("=", 1)[1] for a in cmd if a.startswith("--type=")), "browser")
+        reading[proc.pid] = (kind, times.user + times.system)
+    return reading
+
+
+def cpu_used(before, after):
+    """CPU seconds used between two readings of browser_cpu, by kind, by the
+    processes alive at the second (one that started between them counts
+    whole; what one that ended used since the first is not known)."""
+    used = {}
+    for pid, (kind, seconds) in after.items():
+        used[kind] = used.get(kind, 0.0) + seconds - before.get(pid, (kind, 0.0))[1]
+    return used
 
 
 def chromium_available():

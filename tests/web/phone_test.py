@@ -356,6 +356,36 @@ class Fit(ServedPage):
         page.driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
         page.driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled", {"enabled": False})
 
+    def test_the_cursor_blinks_on_the_enlarged_screen_too(self):
+        page = self.page
+        harness.emulate(page.driver, 390, 844, 3, True)
+        try:
+            page.open()
+            self.assertIsNone(page.await_frame(self.menu))
+            wait_until(lambda: page.js("return Module.stage.enlargement()") > 1, "the enlarged screen")
+            col, row = self.menu.cursor_cell()
+            # The colours of the cursor's cell on #screen and, each pixel
+            # enlarged k times, on #view, read in one go.
+            cell = """
+                const [col, row] = arguments, k = Module.stage.enlargement();
+                const colours = (id, s) => {
+                  const d = document.getElementById(id).getContext('2d')
+                    .getImageData((col - 1) * 8 * s, (row - 1) * 16 * s, 8 * s, 16 * s).data;
+                  const seen = new Set();
+                  for (let i = 0; i < d.length; i += 4) seen.add(d[i] + ',' + d[i + 1] + ',' + d[i + 2]);
+                  return [...seen].sort();
+                };
+                return [colours('screen', 1), colours('view', k)];"""
+            lit = ["255,255,255"]
+            for what, shows in (("lit", lambda c: c == lit), ("dark", lambda c: c != lit)):
+                with self.subTest(what):
+                    screen, view = wait_until(lambda: (lambda c: shows(c[0]) and c)(page.js(cell, col, row)),
+                                              f"the cursor {what}")
+                    self.assertEqual(view, screen)
+        finally:
+            page.driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
+            page.driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled", {"enabled": False})
+
     def test_the_toggles_show_and_hide_the_keys_and_the_gloss(self):
         page = self.page
         harness.emulate(page.driver, 1280, 900, 1, False)

@@ -8,16 +8,16 @@
 
 namespace host::web::page {
 
-// Hands the page the two 640 x 400 RGBA pictures (as shown, cursor included;
-// and without the cursor, for a screenshot) and the buffers it writes key
-// events into.
-void start(const std::uint8_t* shown, const std::uint8_t* clean, char* code, int code_size, char* text, int text_size);
-// The pictures have changed in count rectangles (x, y, width, height each,
+// Hands the page the 640 x 400 RGBA picture (without the cursor) and the
+// buffers it writes key events into.
+void start(const std::uint8_t* picture, char* code, int code_size, char* text, int text_size);
+// The picture has changed in count rectangles (x, y, width, height each,
 // in rects): the canvas shows them now.
 void paint(const int* rects, int count);
-// Whether the page is hidden (a background tab, a minimised window): nothing
-// on it need change until it shows again, when it wakes the program.
-bool hidden();
+// The text cursor: its cell (from 1), the text colour of that cell
+// (0xRRGGBB), whether it shows, and whether a new blink starts, lit (it
+// moved, or a key was typed). The page blinks it.
+void cursor(int col, int row, std::uint32_t rgb, bool shown, bool restart);
 // The text cursor's cell, from 1, where an input method shows its window.
 void caret(int col, int row);
 // Returns to the browser until a key comes (1) or timeout_ms have passed (0);

@@ -133,8 +133,7 @@ public:
 int run_page() {
     PageState& state = page_state();
     PageDisplay display;
-    page::start(display.screen.shown(), display.screen.clean(), state.code, sizeof state.code, state.text,
-                sizeof state.text);
+    page::start(display.screen.picture(), state.code, sizeof state.code, state.text, sizeof state.text);
     const std::optional<Script> script = script_to_play();
     std::optional<ScriptPlayer> player;
     if (script) player.emplace(*script);
