@@ -18,6 +18,6 @@ xdotool key 1 Return 1 0 0 Return 1 5 0 Return 3 2
 wait_himando
 [[ $status -eq 0 ]] || die "himando ended with status $status; stderr: $(cat "$work/stderr")"
 gone='himando: audio device gone (unplugged); running silent until one comes back'
-[[ $(cat "$work/stderr") == "$gone" ]] ||
+[[ $(said) == "$gone" ]] ||
     die "standard error is not the one line '$gone' but $(wc -l <"$work/stderr") lines: $(sort "$work/stderr" | uniq -c | head -5)"
 echo "PASS"

@@ -67,6 +67,6 @@ await_frame menu
 xdo key 2
 wait_himando
 [[ $status -eq 0 ]] || die "without an audio device himando ended with status $status"
-[[ $(cat "$work/stderr") =~ ^himando:\ no\ audio\ device\ \(.+\)\;\ running\ silent$ ]] ||
-    die "without an audio device standard error says: $(cat "$work/stderr")"
+[[ $(said) =~ ^himando:\ no\ audio\ device\ \(.+\)\;\ running\ silent$ ]] ||
+    die "without an audio device standard error says: $(said)"
 echo "PASS"

@@ -112,7 +112,7 @@ wait "$xvfb_pid" 2>/dev/null
 xvfb_pid=
 wait_himando
 [[ $status -eq 3 ]] || die "the X server gone: status $status, not 3: $(cat "$work/stderr")"
-[[ $(cat "$work/stderr") =~ ^himando:\ the\ display\ closed\ the\ connection\ \(DISPLAY=:[0-9]+\)\;\ the\ run\ ends$ ]] ||
-    die "the X server gone: $(cat "$work/stderr")"
-echo "ok: the X server gone: $(cat "$work/stderr")"
+[[ $(said) =~ ^himando:\ the\ display\ closed\ the\ connection\ \(DISPLAY=:[0-9]+\)\;\ the\ run\ ends$ ]] ||
+    die "the X server gone: $(said)"
+echo "ok: the X server gone: $(said)"
 echo PASS

@@ -86,11 +86,12 @@ await_window() {
     return 1
 }
 
-# What himando said on standard error, less the line a display slow to
-# answer brings (a busy machine's Xvfb can take longer than the quarter of a
-# second himando waits before saying so): that line is true, and no fault.
+# What himando said on standard error (or in FILE), less the line a display
+# slow to answer brings (a busy machine's Xvfb can take longer than the
+# quarter of a second himando waits before saying so): that line is true,
+# and no fault.
 said() {
-    grep -Ev '^himando: the display DISPLAY=:[0-9]+ does not answer; waiting up to 3 s for it$' "$work/stderr"
+    grep -Ev '^himando: the display DISPLAY=:[0-9]+ does not answer; waiting up to 3 s for it$' "${1:-$work/stderr}"
 }
 
 # Waits for himando to end; sets status.

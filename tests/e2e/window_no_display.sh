@@ -12,7 +12,7 @@ one_line_failure() {
     ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" "$@" </dev/null >"$work/out" 2>"$work/err"
     local rc=$?
     [[ $rc -eq 2 ]] || die "$what: status $rc, not 2"
-    [[ $(wc -l <"$work/err") -eq 1 ]] || die "$what: not one line on standard error: $(cat "$work/err")"
+    [[ $(said "$work/err" | wc -l) -eq 1 ]] || die "$what: not one line on standard error: $(cat "$work/err")"
     grep -q -- "$want" "$work/err" || die "$what: '$want' not in: $(cat "$work/err")"
     [[ -s $work/out ]] && die "$what: output on standard output: $(cat "$work/out")"
     echo "$what: $(cat "$work/err")"
