@@ -7,8 +7,9 @@ way in the same run:
 - the first picture: navigation to the first frame on the canvas, against a
   page that paints one 640x400 canvas from a script of its own;
 - at rest: the CPU of all of the browser's processes while the page waits at
-  the menu after a click, against an empty page clicked the same way, both
-  read over the same windows (and each kind of process apart);
+  the menu after a click, against an empty page clicked the same way, and
+  against the page with its cursor hidden (what a blink costs), all read
+  over the same windows (and each kind of process apart);
 - the key's beep: from the key to the first sample of the tone it started
   (the page's getOutputTimestamp), the error beep of a rejected height, and
   its parts: the key to the program's tone, how far ahead of the audio clock
@@ -16,10 +17,11 @@ way in the same run:
 - Lighthouse 12.2.3 (mobile and desktop presets), where it is installed:
   performance, accessibility, best practices and SEO, LCP and TBT.
 
-    /usr/bin/python3 bench/web_page.py [FOLDER] [RUNS]     (after tools/build-web.sh)
+    /usr/bin/python3 bench/web_page.py [--idle] [FOLDER] [RUNS]     (after tools/build-web.sh)
 
 FOLDER defaults to build-web/; RUNS (default 10) fresh loads for the first
-picture, each in a new browser so that nothing is cached. Lighthouse is
+picture, each in a new browser so that nothing is cached. With --idle only
+the CPU at rest is measured. Lighthouse is
 looked for in $LIGHTHOUSE_DIR (default /tmp/lh), installed there with
 `npm i -E lighthouse@12.2.3`. Targets: at most 160 KB gzipped, the first
 picture within 2x the one-canvas page, idle within 1.5x the empty page,
@@ -120,40 +122,54 @@ def first_frames(folder, runs):
 
 
 def at_rest(folder, windows=6, window_s=4):
-    """The page at the menu against an empty page, after a click on each."""
+    """The page at the menu against an empty page, after a click on each,
+    and against the page with its cursor hidden: what is left is the
+    blink's, each blink's share of it the cost of one."""
     if not harness.psutil:
         print("at rest: no psutil (python3-psutil), not measured")
         return
+    menu = "return !!(window.Module && Module.host && Module.host.stats.waits > 20)"
     with harness.Server(folder) as server:
-        page, empty = harness.make_driver(), harness.make_driver()
+        drivers = {name: harness.make_driver() for name in ("page", "still", "empty")}
+        page = drivers["page"]
         try:
-            page.get(server.url)
-            wait_until(lambda: page.execute_script("return !!(window.Module && Module.host && "
-                                                   "Module.host.stats.waits > 20)"), "the menu")
-            empty.get(EMPTY_PAGE)
-            for driver in (page, empty):
+            for name in ("page", "still"):
+                drivers[name].get(server.url)
+                wait_until(lambda: drivers[name].execute_script(menu), "the menu")
+            drivers["empty"].get(EMPTY_PAGE)
+            for driver in drivers.values():
                 ActionChains(driver).move_by_offset(10, 10).click().perform()
-            wait_until(lambda: page.execute_script("return Module.host.stats.rests") >= 1, "the audio at rest")
-            used = {"page": {}, "empty": {}}
-            blinks = page.execute_script("return Module.host.stats.blinks")
+            for name in ("page", "still"):
+                wait_until(lambda: drivers[name].execute_script("return Module.host.stats.rests") >= 1,
+                           "the audio at rest")
+            # Hidden wherever it is, the cursor blinks no more.
+            drivers["still"].execute_script("Module.host.cursor(1, 1, 0, 0, 0)")
+            used = {name: {} for name in drivers}
+            blinks = {name: drivers[name].execute_script("return Module.host.stats.blinks") for name in ("page", "still")}
             for _ in range(windows):
-                start = {"page": harness.browser_cpu(page), "empty": harness.browser_cpu(empty)}
+                start = {name: harness.browser_cpu(d) for name, d in drivers.items()}
                 time.sleep(window_s)
-                end = {"page": harness.browser_cpu(page), "empty": harness.browser_cpu(empty)}
+                end = {name: harness.browser_cpu(d) for name, d in drivers.items()}
                 for name in used:
                     for kind, s in harness.cpu_used(start[name], end[name]).items():
                         used[name][kind] = used[name].get(kind, 0.0) + s
             seconds = windows * window_s
             state = page.execute_script("return Module.host.audioState()")
-            blinks = page.execute_script("return Module.host.stats.blinks") - blinks
+            blinks = {name: drivers[name].execute_script("return Module.host.stats.blinks") - n
+                      for name, n in blinks.items()}
         finally:
-            page.quit()
-            empty.quit()
+            for driver in drivers.values():
+                driver.quit()
     total = {name: sum(kinds.values()) for name, kinds in used.items()}
-    ratio = total["page"] / total["empty"] if total["empty"] else float("inf")
-    print(f"at rest at the menu over {seconds} s (audio {state}, {blinks} blinks): page {total['page']:.2f} s of CPU "
-          f"({100 * total['page'] / seconds:.1f} % of a core), empty page {total['empty']:.2f} s "
-          f"({100 * total['empty'] / seconds:.1f} %): {ratio:.1f}x   (target: at most 1.5x)")
+
+    def times(name):
+        return total[name] / total["empty"] if total["empty"] else float("inf")
+    print(f"at rest at the menu over {seconds} s (audio {state}, {blinks['page']} blinks): page {total['page']:.2f} s "
+          f"of CPU ({100 * total['page'] / seconds:.1f} % of a core), empty page {total['empty']:.2f} s "
+          f"({100 * total['empty'] / seconds:.1f} %): {times('page'):.1f}x   (target: at most 1.5x)")
+    per_blink = (total["page"] - total["still"]) / blinks["page"] if blinks["page"] else float("nan")
+    print(f"  the page with its cursor hidden ({blinks['still']} blinks): {total['still']:.2f} s "
+          f"({times('still'):.1f}x the empty page); a blink costs {1000 * per_blink:.1f} ms of CPU")
     for name, kinds in used.items():
         print(f"  {name:>5}: " + ", ".join(f"{kind} {s:.2f} s" for kind, s in sorted(kinds.items()) if s >= 0.005))
 
@@ -216,8 +232,14 @@ def lighthouse(folder):
 
 
 def main():
-    folder = sys.argv[1] if len(sys.argv) > 1 else os.path.join(TOP, "build-web")
-    runs = int(sys.argv[2]) if len(sys.argv) > 2 else 10
+    args = sys.argv[1:]
+    idle_only = "--idle" in args
+    args = [a for a in args if a != "--idle"]
+    folder = args[0] if args else os.path.join(TOP, "build-web")
+    runs = int(args[1]) if len(args) > 1 else 10
+    if idle_only:
+        at_rest(folder)
+        return
     sizes(folder)
     first_frames(folder, runs)
     at_rest(folder)

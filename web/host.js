@@ -58,9 +58,11 @@ Module.host = (function () {
     return new ImageData(new Uint8ClampedArray(HEAPU8.buffer, buf.picture, W * H * 4), W, H);
   }
 
-  // Told of each area of the canvas that changed (x, y, width, height), the
-  // cursor's included: web/stage.js's enlarged view follows it.
+  // Told of each area of the program's picture that changed (x, y, width,
+  // height), and of the cursor (lit, x, y, colour): web/stage.js's enlarged
+  // view follows the picture and shows the cursor above it.
   let changed = () => {};
+  let cursorChanged = () => {};
 
   // The rectangles (x, y, width, height, in the program's memory) that
   // changed: only those are copied to the canvas, and the cursor over them.
@@ -68,8 +70,9 @@ Module.host = (function () {
     const img = picture();
     const r = new Int32Array(HEAPU8.buffer, rects, count * 4);
     for (let i = 0; i < count * 4; i += 4) ctx.putImageData(img, 0, 0, r[i], r[i + 1], r[i + 2], r[i + 3]);
-    if (cur.lit) drawCursor(true);
+    // The picture alone, before the cursor goes back over it.
     for (let i = 0; i < count * 4; i += 4) changed(r[i], r[i + 1], r[i + 2], r[i + 3]);
+    if (cur.lit) drawCursor(true);
     stats.paints++;
     if (stats.firstFrameMs === null) {
       stats.firstFrameMs = performance.now();
@@ -94,7 +97,7 @@ Module.host = (function () {
       ctx.putImageData(picture(), 0, 0, x, y, CELL_W, CELL_H);
     }
     cur.lit = lit;
-    changed(x, y, CELL_W, CELL_H);
+    cursorChanged(lit, x, y, cur.colour);
   }
 
   // Lights or puts out the cursor as its blink has it now, and waits for
@@ -555,6 +558,9 @@ Module.host = (function () {
     cursor: setCursor,
     onChange(f) {
       changed = f;
+    },
+    onCursor(f) {
+      cursorChanged = f;
     },
     caret(col, row) {
       caretCell = { col, row };

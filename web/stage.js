@@ -8,7 +8,10 @@
 // next whole number with nearest-neighbour sampling, and that picture
 // smoothed down to the space by the browser, so that only the last, small
 // step is smoothed, as the window's --aspect 4:3 does: never a blurred
-// 640x400, never columns of uneven width.
+// 640x400, never columns of uneven width. #view holds the picture alone;
+// the cursor is #cursor above it, a canvas of one pixel over its cell, lit
+// and cleared at each blink: blinked into #view itself, each blink would
+// hand the browser's compositor the whole enlarged canvas anew.
 Module.stage = (function () {
   "use strict";
   const W = 640, H = 400;
@@ -21,7 +24,12 @@ Module.stage = (function () {
   // Desynchronized as #screen is (web/host.js): a blink copied here costs
   // no turn of the page's rendering pipeline either.
   const vctx = view.getContext("2d", { alpha: false, desynchronized: true });
+  const cursor = document.getElementById("cursor");
+  const cctx = cursor.getContext("2d", { desynchronized: true });
   let enlarged = 0;          // #view's whole-number enlargement; 0 while #screen is shown
+  let unit = 1;              // CSS pixels for each of the PC-98's
+  const shown = { lit: false, x: 0, y: 0, colour: "#000" };  // the cursor, as web/host.js has it
+  let placed = "";           // where #cursor is now: "x,y"; "" after a fit
   let flashTimer = 0;
   const stats = { flashes: 0 };
 
@@ -29,6 +37,26 @@ Module.stage = (function () {
     const k = enlarged;
     vctx.imageSmoothingEnabled = false;
     vctx.drawImage(screen, x, y, w, h, x * k, y * k, w * k, h * k);
+  }
+
+  // #cursor over the cursor's cell on #view, in its colour or cleared.
+  function drawCursor() {
+    if (!enlarged) return;
+    if (shown.lit) {
+      const where = shown.x + "," + shown.y;
+      if (where !== placed) {
+        const v = view.getBoundingClientRect(), s = stage.getBoundingClientRect();
+        cursor.style.left = v.left - s.left + shown.x * unit + "px";
+        cursor.style.top = v.top - s.top + shown.y * unit + "px";
+        cursor.style.width = 8 * unit + "px";
+        cursor.style.height = 16 * unit + "px";
+        placed = where;
+      }
+      cctx.fillStyle = shown.colour;
+      cctx.fillRect(0, 0, 1, 1);
+    } else {
+      cctx.clearRect(0, 0, 1, 1);
+    }
   }
 
   function fit() {
@@ -43,9 +71,11 @@ Module.stage = (function () {
     screen.style.width = view.style.width = width;
     screen.style.height = view.style.height = height;
     screen.dataset.scale = scale;
+    unit = scale / dpr;
+    placed = "";
     if (sharp) {
       enlarged = 0;
-      view.hidden = true;
+      view.hidden = cursor.hidden = true;
       view.width = view.height = 0;   // its memory back
       screen.style.visibility = "visible";
     } else {
@@ -56,16 +86,21 @@ Module.stage = (function () {
         view.height = H * k;
         copy(0, 0, W, H);
       }
-      view.hidden = false;
+      view.hidden = cursor.hidden = false;
       screen.style.visibility = "hidden";
+      drawCursor();
     }
     Module.host.placeCaret();
   }
 
-  // What changes on #screen (the program's pictures, the cursor's blink)
-  // goes on #view too.
+  // What changes in the program's picture goes on #view too; the cursor
+  // on #cursor.
   Module.host.onChange((x, y, w, h) => {
     if (enlarged) copy(x, y, w, h);
+  });
+  Module.host.onCursor((lit, x, y, colour) => {
+    Object.assign(shown, { lit, x, y, colour });
+    drawCursor();
   });
 
   // The beep the page cannot play: the space around the screen grey for a

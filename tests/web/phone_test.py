@@ -281,13 +281,15 @@ class Fit(ServedPage):
 
     def layout(self):
         return self.page.js("""
+            const [col, row] = arguments;
             const box = id => { const r = document.getElementById(id).getBoundingClientRect();
                                 return {x: r.left, y: r.top, w: r.width, h: r.height}; };
             const screen = document.getElementById('screen'), view = document.getElementById('view');
             const shown = view.hidden ? screen : view, dpr = devicePixelRatio;
             const keys = [...document.querySelectorAll('#pad button')].map(b => b.getBoundingClientRect())
               .map(r => [r.width, r.height]);
-            // #view, where shown, is #screen enlarged k times: every k x k block one pixel of it.
+            // #view, where shown, is #screen enlarged k times: every k x k block one pixel of it
+            // (but the cursor's cell, which #cursor shows above it).
             let exact = true;
             const k = view.hidden ? 1 : view.width / 640;
             if (!view.hidden) {
@@ -295,6 +297,7 @@ class Fit(ServedPage):
               const big = view.getContext('2d').getImageData(0, 0, view.width, view.height).data;
               for (let y = 0; y < view.height && exact; y++)
                 for (let x = 0; x < view.width; x++) {
+                  if ((x / k / 8 | 0) === col - 1 && (y / k / 16 | 0) === row - 1) continue;
                   const i = (y * view.width + x) * 4, j = ((y / k | 0) * 640 + (x / k | 0)) * 4;
                   if (big[i] !== src[j] || big[i + 1] !== src[j + 1] || big[i + 2] !== src[j + 2]) { exact = false; break; }
                 }
@@ -303,7 +306,7 @@ class Fit(ServedPage):
                     vw: innerWidth, vh: innerHeight, dpr, k, exact, smooth: !view.hidden,
                     rendering: getComputedStyle(shown).imageRendering,
                     room: Math.min(document.getElementById('stage').clientWidth * dpr / 640,
-                                   document.getElementById('stage').clientHeight * dpr / 400)};""")
+                                   document.getElementById('stage').clientHeight * dpr / 400)};""", *self.menu.cursor_cell())
 
     def test_the_screen_fills_each_space_sharply_and_the_keys_fit_beside_it(self):
         page = self.page
@@ -365,7 +368,9 @@ class Fit(ServedPage):
             wait_until(lambda: page.js("return Module.stage.enlargement()") > 1, "the enlarged screen")
             col, row = self.menu.cursor_cell()
             # The colours of the cursor's cell on #screen and, each pixel
-            # enlarged k times, on #view, read in one go.
+            # enlarged k times, on #view; and #cursor above it: its colour
+            # (null where cleared), and how far its box is from the cell's
+            # on #view (left, top, width, height), read in one go.
             cell = """
                 const [col, row] = arguments, k = Module.stage.enlargement();
                 const colours = (id, s) => {
@@ -375,13 +380,26 @@ class Fit(ServedPage):
                   for (let i = 0; i < d.length; i += 4) seen.add(d[i] + ',' + d[i + 1] + ',' + d[i + 2]);
                   return [...seen].sort();
                 };
-                return [colours('screen', 1), colours('view', k)];"""
+                const cursor = document.getElementById('cursor'), c = cursor.getBoundingClientRect();
+                const v = document.getElementById('view').getBoundingClientRect(), u = v.width / 640;
+                const p = cursor.getContext('2d').getImageData(0, 0, 1, 1).data;
+                const colour = p[3] === 255 ? p[0] + ',' + p[1] + ',' + p[2] : (p[3] === 0 ? null : 'partly');
+                const box = [c.left - v.left - (col - 1) * 8 * u, c.top - v.top - (row - 1) * 16 * u,
+                             c.width - 8 * u, c.height - 16 * u];
+                return [colours('screen', 1), colours('view', k), cursor.hidden ? 'hidden' : colour, box];"""
             lit = ["255,255,255"]
-            for what, shows in (("lit", lambda c: c == lit), ("dark", lambda c: c != lit)):
+            under = sorted({",".join(map(str, self.menu.rgb[((row - 1) * 16 + j) * 640 * 3 + ((col - 1) * 8 + i) * 3:][:3]))
+                            for j in range(16) for i in range(8)})
+            self.assertNotEqual(under, lit)
+            # #view shows the picture alone; #cursor lit over it as #screen's cell, cleared as it goes dark.
+            for what, shows, over in (("lit", lit, lit[0]), ("dark", under, None)):
                 with self.subTest(what):
-                    screen, view = wait_until(lambda: (lambda c: shows(c[0]) and c)(page.js(cell, col, row)),
-                                              f"the cursor {what}")
-                    self.assertEqual(view, screen)
+                    screen, view, colour, box = wait_until(
+                        lambda: (lambda c: c[0] == shows and c)(page.js(cell, col, row)), f"the cursor {what}")
+                    self.assertEqual(view, under)
+                    self.assertEqual(colour, over)
+                    for d in box:
+                        self.assertAlmostEqual(d, 0, delta=0.05, msg=box)
         finally:
             page.driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
             page.driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled", {"enabled": False})
