@@ -17,6 +17,9 @@ stopped_case() {
     local what=$1 pattern=$2
     shift 2
     local started=$SECONDS
+    # Emptied here: the background job opens the file when it gets to it,
+    # and the wait below must not find the case before's lines meanwhile.
+    : >"$work/err"
     ASAN_OPTIONS=$no_leak_check timeout 30 "$@" </dev/null >"$work/out" 2>"$work/err" &
     local pid=$!
     for _ in $(seq 300); do

@@ -26,6 +26,9 @@ done
 
 # An X server on a free display, without a window manager.
 start_xvfb() {
+    # (gone first: a test that starts a second server must not read the
+    # first one's number before the new one has written its own)
+    rm -f "$work/display"
     Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
     xvfb_pid=$!
     for _ in $(seq 400); do
