@@ -68,8 +68,10 @@ wait_for '^status=2$' "the end of a run that cannot record"
 tt capture-pane -p -J -t t | grep -qF "himando: cannot record into '$tt_dir/none/x.txt.part': No such file or directory" ||
     fail "no word of why it cannot record"
 : >"$tt_dir/t.txt.part"
-run_line "clear; $HIMANDO --tty --record $tt_dir/t.txt; echo status=\$?"
-wait_for '^status=2$' "the end of a run whose FILE.part is there"
+# (its status line named apart: the run before also ended with status 2,
+# and its line can still be on the screen before clear has run)
+run_line "clear; $HIMANDO --tty --record $tt_dir/t.txt; echo part status=\$?"
+wait_for '^part status=2$' "the end of a run whose FILE.part is there"
 tt capture-pane -p -J -t t | grep -qF "cannot record into '$tt_dir/t.txt.part': File exists" || fail "no word of the FILE.part there"
 [[ ! -s $tt_dir/t.txt.part ]] || fail "the FILE.part that was there was written into"
 
