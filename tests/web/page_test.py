@@ -108,7 +108,22 @@ class Page:
 
 
 @unittest.skipUnless(harness.chromium_available(), "Chromium and chromedriver are missing (tools/deps.sh --test)")
-class Session(unittest.TestCase):
+class OnThePage(unittest.TestCase):
+    """A test class with the page's server and one browser on it, for all
+    its tests: open_page() starts them, the class's end stops them."""
+
+    @classmethod
+    def open_page(cls, **options):
+        cls.server = harness.Server(PAGE).__enter__()
+        cls.page = Page(cls.server, **options)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.page.quit()
+        cls.server.__exit__(None, None, None)
+
+
+class Session(OnThePage):
     """A whole session typed as key events, audio allowed from the start.
     setUpClass drives it and records what the page did; each test judges
     one side of it."""
@@ -118,9 +133,8 @@ class Session(unittest.TestCase):
         folder = harness.replay(HIMANDO, SESSION_SCRIPT)
         cls.snaps = {name: harness.Snapshot(folder, name) for name in
                      ["title"] + [name for _, name in SESSION]}
-        cls.server = harness.Server(PAGE).__enter__()
         cls.downloads = tempfile.mkdtemp(prefix="himando-web-downloads-")
-        cls.page = Page(cls.server, autoplay=True, width=1400, height=1100, downloads=cls.downloads)
+        cls.open_page(autoplay=True, width=1400, height=1100, downloads=cls.downloads)
         page = cls.page
         cls.mismatch = {}
         cls.cursor_seen = {}
@@ -163,11 +177,6 @@ class Session(unittest.TestCase):
         except BaseException:
             cls.tearDownClass()
             raise
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.page.quit()
-        cls.server.__exit__(None, None, None)
 
     @classmethod
     def watch_idle(cls):
@@ -337,7 +346,7 @@ class Session(unittest.TestCase):
 
 
 @unittest.skipUnless(harness.chromium_available(), "Chromium and chromedriver are missing (tools/deps.sh --test)")
-class Gesture(unittest.TestCase):
+class Gesture(OnThePage):
     """Browsers as they are: audio only after a gesture; an input method."""
 
     @classmethod
@@ -345,13 +354,7 @@ class Gesture(unittest.TestCase):
         ime_bytes = " ".join(f"0x00{b:02X}" for b in "ア".encode("cp932"))
         folder = harness.replay(HIMANDO, f"snap menu F1 1 RET 9 BS {ime_bytes} 170 RET TAB snap ime\n")
         cls.snaps = {name: harness.Snapshot(folder, name) for name in ("menu", "ime")}
-        cls.server = harness.Server(PAGE).__enter__()
-        cls.page = Page(cls.server)
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.page.quit()
-        cls.server.__exit__(None, None, None)
+        cls.open_page()
 
     def test_audio_waits_for_a_key_and_the_title_jingle_is_not_played_late(self):
         page = self.page
@@ -426,7 +429,7 @@ class Gesture(unittest.TestCase):
 
 
 @unittest.skipUnless(harness.chromium_available(), "Chromium and chromedriver are missing (tools/deps.sh --test)")
-class AtRest(unittest.TestCase):
+class AtRest(OnThePage):
     """What keeps the page at rest at the menu after a gesture, read as
     states (bench/web_page.py measures its CPU against an empty page's): the
     audio suspended, the program asleep, no animation frame and no interval,
@@ -437,13 +440,7 @@ class AtRest(unittest.TestCase):
 
     @classmethod
     def setUpClass(cls):
-        cls.server = harness.Server(PAGE).__enter__()
-        cls.page = Page(cls.server)
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.page.quit()
-        cls.server.__exit__(None, None, None)
+        cls.open_page()
 
     def state(self):
         return self.page.js("const s = Module.host.stats, p = window.__probe; return {blinks: s.blinks, "
@@ -482,20 +479,14 @@ class AtRest(unittest.TestCase):
 
 
 @unittest.skipUnless(harness.chromium_available(), "Chromium and chromedriver are missing (tools/deps.sh --test)")
-class SpeakerAfterSuspension(unittest.TestCase):
+class SpeakerAfterSuspension(OnThePage):
     """The browser suspends the audio in the middle of a tone (a background
     tab, a call) and resumes it later: the speaker sounds what the program's
     does then, silence at the menu, not the tone left on."""
 
     @classmethod
     def setUpClass(cls):
-        cls.server = harness.Server(PAGE).__enter__()
-        cls.page = Page(cls.server, autoplay=True)
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.page.quit()
-        cls.server.__exit__(None, None, None)
+        cls.open_page(autoplay=True)
 
     def test_a_suspension_mid_tone_ends_in_silence_and_the_log_stays_bounded(self):
         page = self.page
