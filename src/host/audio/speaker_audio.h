@@ -51,12 +51,8 @@ public:
     // false when muted or running silent.
     bool can_sound() const override;
 
-    // How far ahead of its moment a change within a sequence may come (the
-    // stream keeps it until its sample): twice what a busy machine is seen
-    // to wake the program's thread late (up to 50 ms), and still less than
-    // two of the jingles' 60 ms tones, which is how early the screen after a
-    // jingle may change.
-    static constexpr std::chrono::milliseconds tone_lead{100};
+    // The stream keeps each change until its sample.
+    static constexpr std::chrono::milliseconds tone_lead = host::tone_lead;
     std::chrono::milliseconds lead() const override { return tone_lead; }
 
     SpeakerAudio(const SpeakerAudio&) = delete;

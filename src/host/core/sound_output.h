@@ -13,6 +13,13 @@ namespace host {
 // sequence of tones; shorter rests (the error beep's 20 ms) belong to it.
 constexpr std::uint64_t sequence_gap_ms = 50;
 
+// The lead of an output that keeps each change until its sample (an audio
+// device's stream, a page's audio clock): twice what a busy machine is seen
+// to wake the program's thread late (up to 50 ms), and still less than two
+// of the jingles' 60 ms tones, which is how early the screen after a jingle
+// may change.
+constexpr std::chrono::milliseconds tone_lead{100};
+
 class SoundOutput : public machine::SpeakerListener {
 public:
     // Whether tones are heard: now, or from the next tone on. False when muted

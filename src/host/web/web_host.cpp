@@ -123,9 +123,8 @@ public:
     bool can_sound() const override { return page::can_sound(); }
     // The page places each change of a sequence on the audio clock at its
     // sample, however early it comes; a busy browser runs the program's
-    // timers tens of milliseconds late. As the audio device's, the lead is
-    // how early the screen after a jingle or the error beep may change.
-    std::chrono::milliseconds lead() const override { return std::chrono::milliseconds(100); }
+    // timers tens of milliseconds late.
+    std::chrono::milliseconds lead() const override { return tone_lead; }
 };
 
 }  // namespace
