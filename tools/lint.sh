@@ -22,20 +22,30 @@ jobs=${HIMANDO_JOBS:-$(nproc)}
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 
-# The sources the build compiles one by one (a unity build's are inside its
-# Unity/ files: lint a build that compiles each file alone).
+# What the build compiles of src/: each source on its own, or in a unity
+# build the one file of each library that includes its sources (their
+# headers parsed once, the same checks on the same code: less than half the
+# time). The build without unity (./test's g++ build) is the one that shows
+# that each source also compiles alone.
 /usr/bin/python3 - "$db" "$top/src/" >"$out/files" <<'PY'
-import json, sys
+import json, re, sys
 db, src = sys.argv[1], sys.argv[2]
-print("\n".join(sorted({e["file"] for e in json.load(open(db)) if e["file"].startswith(src)})))
+def lints(path):
+    if path.startswith(src):
+        return True
+    if re.search(r"/Unity/unity_[^/]*$", path):
+        with open(path) as f:
+            return any(m.group(1).startswith(src) for m in re.finditer(r'^#include "([^"]*)"', f.read(), re.M))
+    return False
+print("\n".join(sorted({e["file"] for e in json.load(open(db)) if lints(e["file"])})))
 PY
 [[ -s $out/files ]] || {
-    echo "lint: $db names no file of src/ (a unity build? lint a build that compiles each file alone)" >&2
+    echo "lint: $db names no file of src/" >&2
     exit 1
 }
 
 bad=0
-xargs -P "$jobs" -n 2 clang-tidy -p "$build" --quiet <"$out/files" >"$out/tidy" 2>"$out/tidy.err" || bad=1
+xargs -P "$jobs" -n 1 clang-tidy -p "$build" --quiet <"$out/files" >"$out/tidy" 2>"$out/tidy.err" || bad=1
 if grep -qE '(error|warning):' "$out/tidy"; then
     grep -E '(error|warning):' "$out/tidy" | sed "s|$top/||" | sort -u >&2
     bad=1

@@ -11,6 +11,9 @@
 
 namespace {
 
+// A row as the terminal shows it: `blanks` blanks, then the text.
+std::string indented(std::size_t blanks, const char* text) { return std::string(blanks, ' ').append(text); }
+
 using host::terminal::Braille;
 using host::terminal::braille_at;
 using host::terminal::CellView;
@@ -170,7 +173,7 @@ TEST_F(TerminalView, AmbiguousFullWidthCharactersArePlacedAndKeepTheirColumns) {
 
     const auto rows = host::terminal::plain_rows(view);
     ASSERT_EQ(rows.size(), 4u);
-    EXPECT_EQ(rows[3], std::string(28, ' ') + "正常 ± 10%　太りすぎ 20 %以上");
+    EXPECT_EQ(rows[3], indented(28, "正常 ± 10%　太りすぎ 20 %以上"));
 }
 
 TEST_F(TerminalView, PlainRowsTrimBlanksAndDropTheRowsAfterTheLast) {
@@ -180,8 +183,8 @@ TEST_F(TerminalView, PlainRowsTrimBlanksAndDropTheRowsAfterTheLast) {
     const auto rows = host::terminal::plain_rows(view);
     ASSERT_EQ(rows.size(), 9u);
     EXPECT_EQ(rows[0], "");
-    EXPECT_EQ(rows[7], std::string(23, ' ') + "-----");
-    EXPECT_EQ(rows[8], std::string(23, ' ') + "|  がんばって   |");
+    EXPECT_EQ(rows[7], indented(23, "-----"));
+    EXPECT_EQ(rows[8], indented(23, "|  がんばって   |"));
 }
 
 TEST_F(TerminalView, ControlBytesShowAsBlanks) {
