@@ -45,7 +45,9 @@ PY
 }
 
 bad=0
-xargs -P "$jobs" -n 1 clang-tidy -p "$build" --quiet <"$out/files" >"$out/tidy" 2>"$out/tidy.err" || bad=1
+# The compile commands copied first: the build may go on in its folder meanwhile.
+cp "$db" "$out/compile_commands.json"
+xargs -P "$jobs" -n 1 clang-tidy -p "$out" --quiet <"$out/files" >"$out/tidy" 2>"$out/tidy.err" || bad=1
 if grep -qE '(error|warning):' "$out/tidy"; then
     grep -E '(error|warning):' "$out/tidy" | sed "s|$top/||" | sort -u >&2
     bad=1

@@ -12,15 +12,7 @@ source "$HIMANDO_SOURCE/tests/e2e/window_lib.bash"
 replay 'snap menu'
 start_xvfb
 
-# The device is opened afresh for each sequence of tones, and the disk driver
-# starts its file again each time: it writes into a pipe that one reader
-# copies out, and that the test holds open for writing meanwhile (opened
-# after the X server started, which must not hold it), so that the reader
-# sees its end only when the test lets go of it, having copied everything.
-mkfifo "$work/audio.raw"
-cat "$work/audio.raw" >"$work/speaker.raw" &
-reader_pid=$!
-exec 3>"$work/audio.raw"
+record_speaker
 
 audio_threads() {
     local comm found=
@@ -43,19 +35,31 @@ xdo key 1 Return 1 0 0 Return 1 5 0 Return 3 2
 wait_himando
 [[ $status -eq 0 ]] || die "himando ended with status $status; stderr: $(cat "$work/stderr")"
 said | grep -q . && die "unexpected words on standard error: $(said)"
-exec 3>&-
-for _ in $(seq 600); do
-    kill -0 "$reader_pid" 2>/dev/null || break
-    sleep 0.05
-done
-kill -0 "$reader_pid" 2>/dev/null && die "the recording's reader never saw the end of the pipe"
-wait "$reader_pid"
+end_recording
 
 rising= falling=
 for ((f = 1000; f < 10000; f += 400)); do rising+="$f:60,"; done
 for ((f = 10000; f > 1000; f -= 400)); do falling+="$f:60,"; done
 python3 "$e2e/audio_tones.py" "$work/speaker.raw" 48000 "${rising%,}" "500:50,0:20,800:50,0:20" "${falling%,}" ||
     die "the speaker's recording is not what the program played"
+
+# A device that takes its samples slower than real time (the disk driver
+# sleeping twice its 384-sample buffer's 8 ms between requests, as a loaded
+# machine's late timers pace it): the jingle at the end of the run still
+# plays out whole before himando ends.
+record_speaker
+SDL_DISKAUDIODELAY=$((2 * 384 * 1000 / 48000)) start_himando --window --scale 1
+await_frame menu
+for _ in $(seq 400); do
+    [[ -z $(audio_threads) ]] && break
+    sleep 0.05
+done
+xdo key 2
+wait_himando
+[[ $status -eq 0 ]] || die "with a slow device himando ended with status $status; stderr: $(cat "$work/stderr")"
+end_recording
+python3 "$e2e/audio_tones.py" "$work/speaker.raw" 48000 "${rising%,}" "${falling%,}" ||
+    die "with a slow device the recording is not what the program played"
 
 # Without a usable audio device: one line of ours, and the run goes on.
 (cd "$work" && exec env SDL_AUDIODRIVER=no-such-driver ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \

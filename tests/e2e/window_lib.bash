@@ -73,6 +73,30 @@ start_himando() {
     await_window || die "no window named himando appeared; stderr: $(cat "$work/stderr")"
 }
 
+# Records the speaker of the next runs into $work/speaker.raw (call after
+# start_xvfb). The device is opened afresh for each sequence of tones, and
+# the disk driver starts its file again each time: it writes into a pipe
+# that one reader copies out, and that the test holds open for writing
+# meanwhile (opened after the X server started, which must not hold it), so
+# that the reader sees its end only when the test lets go of it, having
+# copied everything. end_recording lets go and waits for the reader.
+record_speaker() {
+    rm -f "$work/audio.raw" "$work/speaker.raw"
+    mkfifo "$work/audio.raw"
+    cat "$work/audio.raw" >"$work/speaker.raw" &
+    reader_pid=$!
+    exec 3>"$work/audio.raw"
+}
+end_recording() {
+    exec 3>&-
+    for _ in $(seq 600); do
+        kill -0 "$reader_pid" 2>/dev/null || break
+        sleep 0.05
+    done
+    kill -0 "$reader_pid" 2>/dev/null && die "the recording's reader never saw the end of the pipe"
+    wait "$reader_pid"
+}
+
 # Waits for himando's window to show and takes the keyboard's focus to it;
 # sets wid. A search that meets a window going away (SDL makes its window
 # again for the GPU renderer) fails with an X error, and is made again. (One

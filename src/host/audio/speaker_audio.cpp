@@ -22,6 +22,12 @@ constexpr int margin_samples = SdlOutput::buffer_samples;
 // After the last tone's end went to the device, time for it to be played
 // before the device is closed at the end of the run.
 constexpr auto drain = std::chrono::milliseconds(4 * SdlOutput::buffer_samples * 1000 / SpeakerStream::default_rate);
+// At the end of the run the last tones play out as long as the device goes
+// on asking for samples, however slowly (a device paced by a loaded
+// machine's timers falls behind real time); one that asks for none this
+// long is given up on, and the wait is at most wait_limit.
+constexpr auto stall_limit = std::chrono::milliseconds(600);
+constexpr auto wait_limit = std::chrono::seconds(3);
 
 }  // namespace
 
@@ -84,11 +90,12 @@ SpeakerAudio::~SpeakerAudio() {
     {
         // The last changes may still be ahead of the device: let them play
         // (the end of a jingle), within reason.
-        const Clock::time_point give_up = Clock::now() + std::chrono::milliseconds(600);
+        const Clock::time_point give_up = Clock::now() + wait_limit;
         std::unique_lock<std::mutex> lock(mutex_);
         while (keeper_->state() == DeviceKeeper::State::open && Clock::now() < give_up) {
             const auto quiet = stream_->quiet_since();
             if (quiet && Clock::now() >= *quiet + drain) break;
+            if (Clock::now() >= stream_->last_request_at() + stall_limit) break;
             lock.unlock();
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
             lock.lock();

@@ -21,7 +21,8 @@
 // as long as the device is open and looks at it four times a second. The
 // first tone after a rest opens the device again, its first sample in the
 // device's first buffer. Destroying the SpeakerAudio lets the last tones
-// play out first (a jingle's end), at most about half a second.
+// play out first (a jingle's end): as long as the device goes on taking
+// samples, however slowly, and at most three seconds.
 #pragma once
 
 #include <chrono>

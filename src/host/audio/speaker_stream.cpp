@@ -61,6 +61,11 @@ std::optional<SpeakerStream::Clock::time_point> SpeakerStream::quiet_since() {
     return quiet_since_;
 }
 
+SpeakerStream::Clock::time_point SpeakerStream::last_request_at() {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    return filled_at_;
+}
+
 void SpeakerStream::fill(std::int16_t* out, std::size_t n, Clock::time_point now) {
     const std::lock_guard<std::mutex> lock(mutex_);
     const bool was_quiet = synth_.silent_from_now_on();

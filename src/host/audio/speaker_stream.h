@@ -65,6 +65,8 @@ public:
     // to come (the moment of the request that rendered the last tone's end,
     // or of the restart); nothing while a tone sounds or is due.
     std::optional<Clock::time_point> quiet_since();
+    // When the device last asked for samples (or the stream restarted).
+    Clock::time_point last_request_at();
 
 private:
     std::int64_t position_of(std::uint64_t ms) const { return base_ + static_cast<std::int64_t>(ms) * rate_ / 1000; }
