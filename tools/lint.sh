@@ -3,7 +3,9 @@
 # sources, as a build folder compiles them:
 #   lint.sh BUILD_DIR
 # Prints what they find and fails when either finds anything. The build
-# folder must have been configured (its compile_commands.json).
+# folder must have been configured (its compile_commands.json) and its
+# generated tables made (generated/machine/cp932_table.h,
+# generated/font_table.cpp): a build that has run once has them.
 set -uo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:?usage: lint.sh BUILD_DIR}
