@@ -50,3 +50,7 @@ else()
   himando_font_table(font_table.cpp program)
 endif()
 target_sources(himando_render PRIVATE ${CMAKE_BINARY_DIR}/generated/font_table.cpp)
+# Compiled on its own, not in the library's one file: it is data, which
+# clang-tidy (tools/lint.sh) would otherwise walk through with the code,
+# a node for every byte.
+set_source_files_properties(${CMAKE_BINARY_DIR}/generated/font_table.cpp PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)

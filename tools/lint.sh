@@ -4,8 +4,8 @@
 #   lint.sh BUILD_DIR
 # Prints what they find and fails when either finds anything. The build
 # folder must have been configured (its compile_commands.json) and its
-# generated tables made (generated/machine/cp932_table.h,
-# generated/font_table.cpp): a build that has run once has them.
+# Shift JIS table made (generated/machine/cp932_table.h): a build that has
+# run once has both.
 set -uo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:?usage: lint.sh BUILD_DIR}
