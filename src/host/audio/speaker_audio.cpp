@@ -27,7 +27,7 @@ constexpr auto drain = std::chrono::milliseconds(4 * SdlOutput::buffer_samples *
 // machine's timers falls behind real time); one that asks for none this
 // long is given up on, and the wait is at most wait_limit.
 constexpr auto stall_limit = std::chrono::milliseconds(600);
-constexpr auto wait_limit = std::chrono::seconds(3);
+constexpr auto wait_limit = std::chrono::seconds(10);
 
 }  // namespace
 

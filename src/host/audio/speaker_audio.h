@@ -22,7 +22,7 @@
 // first tone after a rest opens the device again, its first sample in the
 // device's first buffer. Destroying the SpeakerAudio lets the last tones
 // play out first (a jingle's end): as long as the device goes on taking
-// samples, however slowly, and at most three seconds.
+// samples, however slowly, and at most ten seconds.
 #pragma once
 
 #include <chrono>
