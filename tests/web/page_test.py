@@ -80,10 +80,16 @@ class Page:
     def stats(self):
         return self.js("return Module.host.stats")
 
+    PROBE = ("{timeouts: p.timeouts, frames: p.frames, intervals: p.intervals, live: p.live, puts: p.puts, "
+             "errors: p.errors, prevented: p.prevented, now: performance.now()}")
+
     def probe(self):
-        return self.js("const p = window.__probe; return {timeouts: p.timeouts, frames: p.frames, "
-                       "intervals: p.intervals, live: p.live, puts: p.puts, errors: p.errors, "
-                       "prevented: p.prevented}")
+        return self.js(f"const p = window.__probe; return {self.PROBE}")
+
+    def probe_and_stats(self):
+        """The probe and the page's stats read at one moment: in one script,
+        so that no timer of the page fires between them."""
+        return self.js(f"const p = window.__probe; return [{self.PROBE}, Module.host.stats]")
 
     def press(self, *keys):
         ActionChains(self.driver).send_keys(*keys).perform()
@@ -183,10 +189,10 @@ class Session(OnThePage):
         """Five seconds at the menu, waiting for a key; then the page hidden
         (a background tab) for a second and a half, and shown again."""
         page = cls.page
-        before, stats_before = page.probe(), page.stats()
-        start = page.js("return performance.now()")
+        before, stats_before = page.probe_and_stats()
+        start = before["now"]
         time.sleep(5)
-        after, stats_after = page.probe(), page.stats()
+        after, stats_after = page.probe_and_stats()
         cls.idle = {
             "timeouts": [ms for at, ms in after["timeouts"] if at >= start],
             "frames": after["frames"] - before["frames"],
