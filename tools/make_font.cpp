@@ -303,11 +303,9 @@ int main(int argc, char** argv) {
     // An empty array is no C++: a table without bottom rows has one unused byte.
     out << "\nconst std::uint8_t bottom[] = {\n";
     write_bytes(out, bottom.data(), bottom.size());
-    out << (bottom.empty() ? "0" : "") << "\n};\n\n}  // namespace\n\n";
-    // font_table.h declares the program's table; another needs its own
-    // declaration, external, as const alone would not be.
-    if (args.table != "program") out << "extern const Table " << args.table << ";\n";
-    out << "const Table " << args.table << " = {\"" << args.hex
+    out << (bottom.empty() ? "0" : "") << "\n};\n\n}  // namespace\n\n"
+        << "extern const Table " << args.table << ";  // external, as const alone would not be\n"
+        << "const Table " << args.table << " = {\"" << args.hex
         << "\", half, index_runs, sizeof index_runs, left, right, " << full.size() << ", bottom, " << bottom.size()
         << "};\n\n}  // namespace render::font_table\n";
     out.flush();

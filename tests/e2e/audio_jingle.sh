@@ -22,14 +22,18 @@ audio_threads() {
     echo "$found"
 }
 
+# The jingle has ended; a moment later the device rests.
+await_device_rest() {
+    for _ in $(seq 400); do
+        [[ -z $(audio_threads) ]] && return 0
+        sleep 0.05
+    done
+    die "at the menu, audio threads are still there:$(audio_threads)"
+}
+
 start_himando --window --scale 1
 await_frame menu
-# The jingle has ended; a moment later the device rests.
-for _ in $(seq 400); do
-    [[ -z $(audio_threads) ]] && break
-    sleep 0.05
-done
-[[ -z $(audio_threads) ]] || die "at the menu, audio threads are still there:$(audio_threads)"
+await_device_rest
 # Item 1, height 100 (rejected: the error beep), height 150, leave, item 2.
 xdo key 1 Return 1 0 0 Return 1 5 0 Return 3 2
 wait_himando
@@ -50,10 +54,7 @@ python3 "$e2e/audio_tones.py" "$work/speaker.raw" 48000 "${rising%,}" "500:50,0:
 record_speaker
 SDL_DISKAUDIODELAY=$((2 * 384 * 1000 / 48000)) start_himando --window --scale 1
 await_frame menu
-for _ in $(seq 400); do
-    [[ -z $(audio_threads) ]] && break
-    sleep 0.05
-done
+await_device_rest
 xdo key 2
 wait_himando
 [[ $status -eq 0 ]] || die "with a slow device himando ended with status $status; stderr: $(cat "$work/stderr")"
