@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Prints himando's figures as one markdown table (the README's "Figures"):
+# Prints himando's figures as one markdown table (docs/figures.md):
 #   bench/figures.sh [BUILD_DIR]       (default: build; built first if missing)
 #
 # - At rest at the menu, for each host and presenting path, with the

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Key -> screen: himando's window (both renderers) and terminal, each against
 # a trivial program measured the same way in the same run. Prints markdown
-# rows (the README's "Figures"):
+# rows (docs/figures.md):
 #   bench/key_latency.sh [BUILD_DIR] [KEYS]     (default: build, 100 keys)
 #
 # The keys come from one process that stays for the whole run, and the
