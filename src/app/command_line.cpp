@@ -104,26 +104,30 @@ std::string listed(const std::vector<const Option*>& rows) {
     return out;
 }
 
+// Reads a number the option takes: one of its choices, or in its range.
+bool read_number(const Option& o, std::string_view v, Given& given) {
+    if (!parse_int(v, given.number)) return false;
+    if (o.choices.empty()) return given.number >= o.min && given.number <= o.max && (o.zero || given.number != 0);
+    return std::any_of(o.choices.begin(), o.choices.end(), [&](const Choice& c) { return c.value == given.number; });
+}
+
+// Reads a number written plainly, with or without decimals, in the
+// option's range.
+bool read_decimal(const Option& o, std::string_view v, Given& given) {
+    const char* last = v.data() + v.size();
+    auto [ptr, ec] = std::from_chars(v.data(), last, given.decimal, std::chars_format::fixed);
+    if (v.empty() || ec != std::errc{} || ptr != last || !std::isfinite(given.decimal)) return false;
+    return (o.zero ? given.decimal >= o.min : given.decimal > o.min) && given.decimal <= o.max;
+}
+
 // Reads the option's value into given; false when it is not one the
 // option takes.
 bool read_value(const Option& o, std::string_view v, Given& given) {
     switch (o.kind) {
     case ValueKind::none: return true;
     case ValueKind::text: given.text = v; return o.may_be_empty || !v.empty();
-    case ValueKind::number:
-        if (!parse_int(v, given.number)) return false;
-        if (!o.choices.empty()) {
-            for (const Choice& c : o.choices)
-                if (c.value == given.number) return true;
-            return false;
-        }
-        return given.number >= o.min && given.number <= o.max && (o.zero || given.number != 0);
-    case ValueKind::decimal: {
-        const char* last = v.data() + v.size();
-        auto [ptr, ec] = std::from_chars(v.data(), last, given.decimal, std::chars_format::fixed);
-        if (v.empty() || ec != std::errc{} || ptr != last || !std::isfinite(given.decimal)) return false;
-        return (o.zero ? given.decimal >= o.min : given.decimal > o.min) && given.decimal <= o.max;
-    }
+    case ValueKind::number: return read_number(o, v, given);
+    case ValueKind::decimal: return read_decimal(o, v, given);
     case ValueKind::word:
         for (const Choice& c : o.choices)
             if (c.word == v) {
@@ -133,6 +137,72 @@ bool read_value(const Option& o, std::string_view v, Given& given) {
         return false;
     }
     return false;
+}
+
+// A word that is no option.
+std::string unexpected_argument(const char* word) { return "unexpected argument '" + host::printable(word) + "'"; }
+
+// An option getopt_long did not take: a long one is the word before optind,
+// a short one the letter optopt. A prefix of more than one option names
+// them; a known option here lacked its value or took one it should not.
+std::string unknown_option(int argc, char** argv) {
+    const std::string_view word = optind > 0 && optind <= argc ? argv[optind - 1] : "";
+    if (word.substr(0, 2) != "--") return "unknown option '-" + host::printable(std::string(1, char(optopt))) + "'";
+    const std::string shown = host::printable(word.substr(0, word.find('=')));
+    const std::vector<const Option*> known = named(word);
+    if (known.size() == 1) return value_needed(known.front());
+    if (known.size() > 1) return "option '" + shown + "' is ambiguous: " + listed(known);
+    return "unknown option '" + shown + "'";
+}
+
+// The host the options choose: one at most, except that --replay with
+// --window or --tty plays the script live there.
+class HostChoice {
+public:
+    // false when kind is a second host that does not go with the first.
+    bool take(HostKind kind, HostKind& host) {
+        replay_given_ = replay_given_ || kind == HostKind::replay;
+        if (chosen_ && host != kind) {
+            if (host == HostKind::replay) host = kind;
+            return host == kind || kind == HostKind::replay;
+        }
+        chosen_ = true;
+        host = kind;
+        return true;
+    }
+    bool replay_given() const { return replay_given_; }
+
+private:
+    bool chosen_ = false;
+    bool replay_given_ = false;
+};
+
+// One option taken: its value read and set, its host chosen. The mistake,
+// or empty.
+std::string take_option(const Option& row, std::string_view v, HostChoice& hosts, Options& o) {
+    Given value;
+    if (!read_value(row, v, value)) return value_needed(&row);
+    if (row.host != HostKind::automatic && !hosts.take(row.host, o.host))
+        return "--" + std::string(row.name) + " cannot be combined with another host";
+    if (row.set) row.set(o, value);
+    return {};
+}
+
+// The options given that go only with others, told when those are not
+// there; empty when everything given goes together.
+std::string combination_error(const std::vector<bool>& given, const Options& o, bool replay_given) {
+    const std::span<const Option> table = option_table();
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        if (!given[i]) continue;
+        const std::string name = "--" + std::string(table[i].name);
+        if (table[i].replay_only && o.host != HostKind::replay)
+            return name + (o.live ? " goes with --replay alone (headless), not with --window or --tty"
+                                  : " goes with --replay");
+        if (table[i].timed_only && !o.live && !(o.host == HostKind::replay && o.gif))
+            return name + " goes with --replay SCRIPT and --window, --tty or --gif";
+        if (table[i].typed_only && replay_given) return name + " cannot be combined with --replay";
+    }
+    return {};
 }
 
 // An option's lines in --help: its name and value, then its description,
@@ -185,27 +255,14 @@ std::string usage_text() {
 
 ParseResult parse_options(int argc, char** argv) {
     ParseResult r;
-    Options& o = r.options;
-    auto fail = [&](std::string message) {
+    auto fail = [&r](std::string message) {
         r.action = ParseResult::Action::error;
         r.error = std::move(message);
         return r;
     };
-    bool host_chosen = false;
-    bool replay_given = false;
-    auto choose = [&](HostKind kind) {
-        replay_given = replay_given || kind == HostKind::replay;
-        if (host_chosen && o.host != kind) {
-            // --replay with --window or --tty: the script played live there.
-            if (o.host == HostKind::replay) o.host = kind;
-            return o.host == kind || kind == HostKind::replay;
-        }
-        host_chosen = true;
-        o.host = kind;
-        return true;
-    };
     const std::span<const Option> table = option_table();
     std::vector<bool> given(table.size());
+    HostChoice hosts;
 
     // opterr = 0: no messages of getopt's own. optind = 0 starts getopt
     // afresh, so that every call parses anew.
@@ -214,50 +271,24 @@ ParseResult parse_options(int argc, char** argv) {
     for (;;) {
         const int id = getopt_long(argc, argv, short_options().c_str(), long_options().data(), nullptr);
         if (id == -1) break;
-        const std::string_view v = optarg ? optarg : "";
-        if (id == 1) return fail("unexpected argument '" + host::printable(v) + "'");
+        if (id == 1) return fail(unexpected_argument(optarg));
         if (id == ':') return fail(value_needed(row_of(optopt)));
-        if (id == '?') {
-            // A long option is the word before optind; a short one is optopt.
-            const std::string_view word = optind > 0 && optind <= argc ? argv[optind - 1] : "";
-            if (word.substr(0, 2) != "--")
-                return fail("unknown option '-" + host::printable(std::string(1, char(optopt))) + "'");
-            const std::string shown = host::printable(word.substr(0, word.find('=')));
-            const std::vector<const Option*> known = named(word);
-            if (known.size() == 1) return fail(value_needed(known.front()));
-            if (known.size() > 1) return fail("option '" + shown + "' is ambiguous: " + listed(known));
-            return fail("unknown option '" + shown + "'");
-        }
+        if (id == '?') return fail(unknown_option(argc, argv));
         const Option* row = row_of(id);
         if (!row) return fail("bad option");
-        if (row->action == Action::help) {
-            r.action = ParseResult::Action::help;
+        if (row->action != Action::run) {
+            r.action = row->action == Action::help ? ParseResult::Action::help : ParseResult::Action::version;
             return r;
         }
-        if (row->action == Action::version) {
-            r.action = ParseResult::Action::version;
-            return r;
-        }
-        Given value;
-        if (!read_value(*row, v, value)) return fail(value_needed(row));
-        if (row->host != HostKind::automatic && !choose(row->host))
-            return fail("--" + std::string(row->name) + " cannot be combined with another host");
-        if (row->set) row->set(o, value);
+        if (std::string error = take_option(*row, optarg ? optarg : "", hosts, r.options); !error.empty())
+            return fail(std::move(error));
         given[static_cast<std::size_t>(row - table.data())] = true;
     }
     // Anything after "--" is no option either.
-    if (optind < argc) return fail("unexpected argument '" + host::printable(argv[optind]) + "'");
-    o.live = replay_given && o.host != HostKind::replay;
-    for (std::size_t i = 0; i < table.size(); ++i) {
-        if (!given[i]) continue;
-        const std::string name = "--" + std::string(table[i].name);
-        if (table[i].replay_only && o.host != HostKind::replay)
-            return fail(name + (o.live ? " goes with --replay alone (headless), not with --window or --tty"
-                                       : " goes with --replay"));
-        if (table[i].timed_only && !o.live && !(o.host == HostKind::replay && o.gif))
-            return fail(name + " goes with --replay SCRIPT and --window, --tty or --gif");
-        if (table[i].typed_only && replay_given) return fail(name + " cannot be combined with --replay");
-    }
+    if (optind < argc) return fail(unexpected_argument(argv[optind]));
+    r.options.live = hosts.replay_given() && r.options.host != HostKind::replay;
+    if (std::string error = combination_error(given, r.options, hosts.replay_given()); !error.empty())
+        return fail(std::move(error));
     return r;
 }
 
