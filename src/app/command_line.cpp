@@ -1,8 +1,12 @@
 #include "command_line.h"
 
 #include <getopt.h>
+#include <limits.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <span>
@@ -139,8 +143,28 @@ bool read_value(const Option& o, std::string_view v, Given& given) {
     return false;
 }
 
-// A word that is no option.
-std::string unexpected_argument(const char* word) { return "unexpected argument '" + host::printable(word) + "'"; }
+// A word as the user would type it again in a shell: quoted where it
+// holds more than letters, digits and the usual signs of a path.
+std::string shell_word(std::string_view word) {
+    const bool plain = !word.empty() && std::all_of(word.begin(), word.end(), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) != 0 ||
+               std::string_view("._/+-:=@,%~").find(c) != std::string_view::npos;
+    });
+    if (plain) return std::string(word);
+    std::string quoted = "'";
+    for (const char c : word) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+// A word that is no option. A file that can be read was most likely meant
+// as a script to replay.
+std::string unexpected_argument(const char* word) {
+    std::string message = "unexpected argument '" + host::printable(word) + "'";
+    struct stat file {};
+    if (::stat(word, &file) == 0 && S_ISREG(file.st_mode) && ::access(word, R_OK) == 0)
+        message += "; did you mean --replay " + shell_word(host::printable(word, PATH_MAX)) + "?";
+    return message;
+}
 
 // An option getopt_long did not take: a long one is the word before optind,
 // a short one the letter optopt. A prefix of more than one option names

@@ -1,6 +1,9 @@
 // The command line: hosts, the machine's faults, and usage errors.
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -219,6 +222,43 @@ TEST(Options, EachMistakeIsNamed) {
         EXPECT_EQ(r.action, Action::error) << c.args.front();
         EXPECT_EQ(r.error, c.error) << c.args.front();
     }
+}
+
+// A word that names a file one can read was most likely meant as a script:
+// the mistake says how to replay it, as a shell would take it back.
+TEST(Options, AFileGivenAloneIsOfferedToReplay) {
+    char name[] = "/tmp/hm-XXXXXX";  // short: a long argument is cut in the message
+    ASSERT_NE(::mkdtemp(name), nullptr);
+    const std::filesystem::path dir = name;
+    for (const char* file : {"session.txt", "my session's.txt"}) std::ofstream(dir / file) << "RET\n";
+    const std::string d = dir.string();
+    const struct {
+        std::vector<std::string> args;
+        std::string error;
+    } cases[] = {
+        {{d + "/session.txt"},
+         "unexpected argument '" + d + "/session.txt'; did you mean --replay " + d + "/session.txt?"},
+        {{"--tty", "--", d + "/session.txt"},
+         "unexpected argument '" + d + "/session.txt'; did you mean --replay " + d + "/session.txt?"},
+        {{d + "/my session's.txt"},
+         "unexpected argument '" + d + "/my session's.txt'; did you mean --replay '" + d + "/my session'\\''s.txt'?"},
+        // A folder, a missing file: no script to offer.
+        {{d}, "unexpected argument '" + d + "'"},
+        {{d + "/missing.txt"}, "unexpected argument '" + d + "/missing.txt'"},
+    };
+    for (const auto& c : cases) {
+        const auto r = parse(c.args);
+        EXPECT_EQ(r.action, Action::error) << c.args.back();
+        EXPECT_EQ(r.error, c.error) << c.args.back();
+    }
+    // A long name is cut where the message quotes it, never where it is
+    // offered to be typed again.
+    const std::string long_name = d + "/a-session-saved-under-a-name-of-some-length.txt";
+    std::ofstream(long_name) << "RET\n";
+    const std::string error = parse({long_name}).error;
+    EXPECT_NE(error.find("…'"), std::string::npos) << error;
+    EXPECT_TRUE(error.ends_with("; did you mean --replay " + long_name + "?")) << error;
+    std::filesystem::remove_all(dir);
 }
 
 TEST(Options, EdgesOfTheRangesAndTheOtherSpellings) {
