@@ -29,6 +29,9 @@ add_custom_command(
   COMMENT "Writing the manual page"
   VERBATIM)
 add_custom_target(himando_man_page ALL DEPENDS ${generated}/himando.1)
+# The page comes with the program: a build of the program alone (./run's,
+# --target himando) then installs whole.
+add_dependencies(himando himando_man_page)
 
 if(HIMANDO_INSTALL_STRIP)
   # Read by the program's install rule below, as `cmake --install --strip` sets it.
