@@ -188,13 +188,19 @@ def main():
                 if want is None and done.returncode != 0:
                     failures.append(f"{where}: exit status {done.returncode}:\n{shortened(got)}")
                 elif want is not None and not same_output(plain, want, got):
-                    failures.append(f"{where}: the page shows\n" + "\n".join(want) + f"\nbut it printed\n{shortened(got)}")
-        # What the install put under the prefix works from there.
+                    shown = "\n".join(want)
+                    failures.append(f"{where}: the page shows\n{shown}\nbut it printed\n{shortened(got)}")
+        # The install put the program and its pages under the prefix, and
+        # the program runs from there.
         installed = os.path.join(work, "docs_building.md", "home", ".local")
         if os.path.isdir(installed):
             for name in ("bin/himando", "share/man/man1/himando.1", "share/doc/himando/replay.md"):
                 if not os.path.isfile(os.path.join(installed, name)):
                     failures.append(f"docs/building.md: cmake --install put no {name} under the prefix")
+            version = subprocess.run([os.path.join(installed, "bin", "himando"), "--version"],
+                                     stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+            if version.returncode != 0 or not version.stdout.startswith("himando "):
+                failures.append(f"the installed himando --version: {version.stdout}")
         else:
             failures.append("docs/building.md: no cmake --install with a prefix was run")
     finally:
