@@ -1,7 +1,6 @@
 #include "command_line.h"
 
 #include <getopt.h>
-#include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,6 +8,7 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -157,12 +157,12 @@ std::string shell_word(std::string_view word) {
 }
 
 // A word that is no option. A file that can be read was most likely meant
-// as a script to replay.
+// as a script to replay; the name is offered whole, to be typed again.
 std::string unexpected_argument(const char* word) {
     std::string message = "unexpected argument '" + host::printable(word) + "'";
     struct stat file {};
     if (::stat(word, &file) == 0 && S_ISREG(file.st_mode) && ::access(word, R_OK) == 0)
-        message += "; did you mean --replay " + shell_word(host::printable(word, PATH_MAX)) + "?";
+        message += "; did you mean --replay " + shell_word(host::printable(word, std::strlen(word))) + "?";
     return message;
 }
 
