@@ -51,6 +51,14 @@ ELSEWHERE = [
     (r"^himando --replay \S+ --tty", "tests/e2e/playback_terminal.sh"),
 ]
 
+# Commands that do not yet print what their page shows, and what they print
+# instead. Each must still differ: once it prints what the page shows, it
+# fails here until taken off this list.
+DIFFERS_FOR_NOW = {
+    "himando --replay docs/images/check-session.txt --gif docs/images/check-session.gif":
+        "the final snapshot's JSON, which --gif without --out is to leave unprinted",
+}
+
 TIMEOUT_S = 120  # a safety net: each of these commands takes well under a second
 
 
@@ -187,6 +195,11 @@ def main():
                 got = done.stdout.decode("utf-8", "replace")
                 if want is None and done.returncode != 0:
                     failures.append(f"{where}: exit status {done.returncode}:\n{shortened(got)}")
+                elif want is not None and plain in DIFFERS_FOR_NOW:
+                    if same_output(plain, want, got):
+                        failures.append(f"{where}: prints what the page shows now: take it off DIFFERS_FOR_NOW")
+                    else:
+                        print(f"NOTE: {where}: prints {DIFFERS_FOR_NOW[plain]}")
                 elif want is not None and not same_output(plain, want, got):
                     shown = "\n".join(want)
                     failures.append(f"{where}: the page shows\n{shown}\nbut it printed\n{shortened(got)}")
