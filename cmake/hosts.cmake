@@ -15,11 +15,12 @@ target_link_libraries(himando_host_audio PUBLIC himando_host_core PRIVATE PkgCon
 # The GIF by Debian's giflib (libgif-dev), which has no pkg-config file.
 find_package(GIF REQUIRED)
 add_library(himando_host_replay STATIC
+  src/host/replay/gif_coding.cpp
   src/host/replay/gif_file.cpp
   src/host/replay/gif_recorder.cpp
   src/host/replay/paced_pump.cpp
-  src/host/replay/part_file.cpp
   src/host/replay/replay_host.cpp
+  src/host/replay/signal_cleanup.cpp
   src/host/replay/snapshot.cpp
   src/host/replay/snapshot_schedule.cpp
   src/host/replay/tone_history.cpp

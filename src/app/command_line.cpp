@@ -121,7 +121,8 @@ bool read_decimal(const Option& o, std::string_view v, Given& given) {
     const char* last = v.data() + v.size();
     auto [ptr, ec] = std::from_chars(v.data(), last, given.decimal, std::chars_format::fixed);
     if (v.empty() || ec != std::errc{} || ptr != last || !std::isfinite(given.decimal)) return false;
-    return (o.zero ? given.decimal >= o.min : given.decimal > o.min) && given.decimal <= o.max;
+    return (o.zero ? given.decimal >= o.min : given.decimal > o.min) && given.decimal >= o.least &&
+           given.decimal <= o.max;
 }
 
 // Reads the option's value into given; false when it is not one the

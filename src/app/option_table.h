@@ -48,6 +48,7 @@ struct Option {
     ValueKind kind = ValueKind::none;
     std::string_view takes = {};  // after "--NAME " when the value is missing or wrong
     int min = 0, max = 0;         // a number without choices: the range
+    double least = 0;             // a decimal: the smallest taken, besides min
     bool zero = true;             // a number: whether 0 is taken
     bool may_be_empty = true;     // text: whether "" is taken
     std::span<const Choice> choices = {};

@@ -3,9 +3,7 @@
 #include <png.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <new>
 
 namespace render {
@@ -100,27 +98,6 @@ bool encode_indexed_png(int width, int height, const std::uint8_t* pixels, const
 bool encode_rgb_png(int width, int height, const std::uint8_t* rgb, std::vector<std::uint8_t>& png,
                     std::string& error) {
     return encode_into({width, height, PNG_COLOR_TYPE_RGB, 3, nullptr, 0}, rgb, png, error);
-}
-
-bool write_file(const std::string& path, const void* data, std::size_t size, std::string& error) {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) {
-        error = std::strerror(errno);
-        return false;
-    }
-    const bool written = std::fwrite(data, 1, size, file) == size && std::fflush(file) == 0;
-    const int write_errno = errno;
-    const bool closed = std::fclose(file) == 0;
-    if (!written || !closed) {
-        error = std::strerror(written ? errno : write_errno);
-        return false;
-    }
-    return true;
-}
-
-bool write_rgb_png(const std::string& path, int width, int height, const std::uint8_t* rgb, std::string& error) {
-    std::vector<std::uint8_t> png;
-    return encode_rgb_png(width, height, rgb, png, error) && write_file(path, png.data(), png.size(), error);
 }
 
 }  // namespace render

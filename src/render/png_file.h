@@ -1,4 +1,4 @@
-// PNG files, written with libpng.
+// PNG images encoded with libpng into memory; the hosts write the bytes.
 #pragma once
 
 #include <cstdint>
@@ -16,13 +16,5 @@ bool encode_indexed_png(int width, int height, const std::uint8_t* pixels, const
 
 // 8-bit RGB pixels, 3 bytes each, row by row, as PNG bytes.
 bool encode_rgb_png(int width, int height, const std::uint8_t* rgb, std::vector<std::uint8_t>& png, std::string& error);
-
-// The same, written to a file; false with error set to the reason (libpng's,
-// or the system's for the file).
-bool write_rgb_png(const std::string& path, int width, int height, const std::uint8_t* rgb, std::string& error);
-
-// Writes size bytes to a file, replacing what it held; false with error set
-// to the system's reason.
-bool write_file(const std::string& path, const void* data, std::size_t size, std::string& error);
 
 }  // namespace render

@@ -22,7 +22,7 @@ from spine_lib import *
 
 out = tempdir()
 wav = os.path.join(out, "speaker.wav")
-status, snap, err = run(["--replay", "-", "--wav", wav], stdin="1 RET 100 RET 150 RET 3 2\n")
+status, snap, err = run(["--replay", "-", "--wav", wav, "--out", "-"], stdin="1 RET 100 RET 150 RET 3 2\n")
 equal((status, err), (0, ""), "exit status and standard error")
 snap = json.loads(snap)
 with wave.open(wav, "rb") as w:

@@ -75,6 +75,39 @@ expect "a directory in the snapshot's way" 2 '^himando: cannot write in-the-way/
 expect "a snapshot name too long" 2 '^himando: cannot write names/a{100,}.*…: File name too long$' \
     '"$HIMANDO" --replay long-name.txt --out names'
 
+# Times that add up past what the clocks count: the issue's scripts, which
+# made every due time wrap into the past and the pump spin at a full core
+# for ever (undefined behaviour, which the sanitizers' build stops at). The
+# same parser and player run the page's #replay=.
+python3 -c "print('+4294967295 '*2200+'1')" >spin.txt
+tiny="0.$(printf '0%.0s' {1..300})1"
+year_past="^himando: spin.txt:1:85: pause '\+4294967295': the script's pauses add up to more than a year \(31536000000 ms\)$"
+expect "pauses of 299 years, headless" 2 "$year_past" '"$HIMANDO" --replay spin.txt --out spin'
+expect "pauses of 299 years into a GIF" 2 "$year_past" '"$HIMANDO" --replay spin.txt --gif spin.gif'
+expect "a speed of 10^-301" 2 '^himando: --speed takes a number from 0.01 to 100 \(2, 0.5\) \(see himando --help\)$' \
+    '"$HIMANDO" --replay keys.txt --gif tiny.gif --speed '"$tiny"
+[[ -e spin || -e spin.gif || -e tiny.gif ]] && fail "a refused script or speed: something was written: $(ls)"
+# Played live in a terminal (a pseudo-terminal of script(1)'s), where they spun.
+for args in "--replay spin.txt" "--replay keys.txt --speed $tiny"; do
+    TERM=xterm-256color script -qec "$HIMANDO --tty --mute $args" /dev/null >tty.out 2>&1 </dev/null
+    status=$?
+    if [[ $status -ne 2 ]] || ! grep -Eq "pauses add up to more than a year|--speed takes a number from 0.01" tty.out; then
+        fail "--tty ${args:0:40}: status $status: $(head -c 300 tty.out)"
+    else
+        echo "ok: --tty ${args:0:40}: refused before the terminal is taken"
+    fi
+done
+
+# A GIF's script whose keys take over an hour, each wait as the GIF shows it
+# (10 s at most), is refused before anything is made.
+for ((i = 0; i < 361; i++)); do printf '+600000 DOWN\n'; done >hour.txt
+expect "a GIF over an hour" 2 "^himando: --gif: the script's keys take 3610 s \(each wait at most 10 s\), and a GIF holds 3600 s of them at most$" \
+    '"$HIMANDO" --replay hour.txt --gif hour.gif --out hour'
+[[ -e hour.gif || -e hour ]] && fail "a GIF over an hour: something was made: $(ls)"
+sed 's/+600000/+10000/' hour.txt >half-hour.txt
+expect "the same with waits of 10 s at twice the speed" 0 '' \
+    '"$HIMANDO" --replay half-hour.txt --gif hour.gif --speed 2 && [[ -s hour.gif ]]'
+
 # Another user of a shared --out folder plants symlinks where the temporary
 # files would be: nothing is written through them.
 mkdir -p shared

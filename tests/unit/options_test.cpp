@@ -120,12 +120,17 @@ TEST(Options, LivePlaybackRecordingAndTheGif) {
         EXPECT_EQ(r.action, Action::error) << c.error;
         EXPECT_EQ(r.error, c.error);
     }
-    // Speeds: above 0, up to 100, written plainly.
-    for (const char* bad : {"0", "-1", "100.5", "1e2", "inf", "nan", "0x2", "2x", "", " 2"}) {
+    // Speeds: from 0.01 (every pause a hundred times as long, and no
+    // longer: a smaller one made every key's moment overflow), up to 100,
+    // written plainly.
+    const std::string tiny = "0." + std::string(300, '0') + "1";
+    for (const std::string bad :
+         {"0", "-1", "0.0099", tiny.c_str(), "100.5", "1e2", "inf", "nan", "0x2", "2x", "", " 2"}) {
         const auto r = parse({"--replay", "s", "--window", "--speed", bad});
         EXPECT_EQ(r.action, Action::error) << bad;
-        EXPECT_EQ(r.error, "--speed takes a number above 0, up to 100 (2, 0.5)") << bad;
+        EXPECT_EQ(r.error, "--speed takes a number from 0.01 to 100 (2, 0.5)") << bad;
     }
+    EXPECT_EQ(parse({"--replay", "s", "--window", "--speed", "0.01"}).options.speed, 0.01);
 }
 
 TEST(Options, TheGlossIsEachHostsUnlessAsked) {

@@ -8,6 +8,7 @@
 #include "host/core/display_pump.h"
 #include "host/core/realtime_pump.h"
 #include "host/core/realtime_session.h"
+#include "host/core/script_player.h"
 #include "host/core/wake.h"
 #include "machine/keys.h"
 
@@ -312,6 +313,54 @@ TEST(DisplayPump, AKeyWaitWithAKeyInHandDoesNotSleep) {
     host.wait_for_key(m);
     EXPECT_TRUE(host.timeouts.empty());
     EXPECT_EQ(m.keyboard.size(), 1u);
+}
+
+// A host that notes the first wait's timeout, and ends the run there.
+class OneWaitHost : public host::DisplayPump {
+public:
+    OneWaitHost(Clock::time_point start, host::Display& display) : DisplayPump(start, display), now_(start) {}
+    std::optional<int> timeout;
+
+protected:
+    void take_events(machine::Machine&) override {}
+    void wait_for_events(machine::Machine&, int timeout_ms) override {
+        timeout = timeout_ms;
+        throw machine::HostStop{0};
+    }
+    Clock::time_point now() const override { return now_; }
+
+private:
+    Clock::time_point now_;
+};
+
+// A key due further off than the clocks count (a pause of centuries, or a
+// year played at a sliver of the speed) is due at the clock's last moment:
+// the host sleeps as long as it can, where the sum that overflowed woke it
+// at once, for ever.
+TEST(DisplayPump, AKeyDueBeyondWhatTheClockCountsIsSleptFor) {
+    const Clock::time_point t0 = Clock::time_point() + std::chrono::hours(3);
+    const struct {
+        std::uint64_t pause_ms;
+        double speed;
+    } cases[] = {
+        {std::uint64_t{2200} * 4294967295u, 1},  // 299 years
+        {host::max_pauses_ms, 0.01},             // a century
+        {host::max_pauses_ms, 1e-12},            // more than the clock holds, whatever it adds to
+        {host::max_pauses_ms, 1e-300},
+    };
+    for (const auto& c : cases) {
+        host::Script script;
+        script.keys = {0x0131};
+        script.pauses = {{0, c.pause_ms}};
+        host::ScriptPlayer player(script, c.speed);
+        FakeDisplay display;
+        OneWaitHost host(t0, display);
+        host.play(player);
+        machine::Machine m;
+        EXPECT_THROW(host.wait_for_key(m), machine::HostStop);
+        EXPECT_EQ(host.timeout, INT_MAX) << c.pause_ms << " ms at " << c.speed;
+        EXPECT_TRUE(m.keyboard.empty());
+    }
 }
 
 }  // namespace

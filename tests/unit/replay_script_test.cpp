@@ -153,6 +153,34 @@ TEST(ReplayScript, PausesTimeTheNextKey) {
     EXPECT_TRUE(host::parse_script("1 RET", "keys.txt", error)->pauses.empty());
 }
 
+// A script's pauses add up to a year at most: past it every moment a player
+// forms from them could overflow its clock, so the script is refused at the
+// pause that passes it, before anything runs (the page reads its scripts
+// here too).
+TEST(ReplayScript, ThePausesOfAScriptAddUpToAYearAtMost) {
+    std::string year;
+    for (int i = 0; i < 7; ++i) year += "+4294967295 1 ";
+    year += "+1471228935 2";  // 7 x 4294967295 + 1471228935 ms: a year to the millisecond
+    host::Failure error;
+    const auto script = host::parse_script(year, "keys.txt", error);
+    ASSERT_TRUE(script) << error.message;
+    EXPECT_EQ(script->pauses_ms, host::max_pauses_ms);
+    EXPECT_EQ(host::max_pauses_ms, 31536000000u);
+    std::string spin;
+    for (int i = 0; i < 2200; ++i) spin += "+4294967295 ";
+    const struct {
+        std::string script;
+        std::string message;
+    } cases[] = {
+        {year + " +1 3", "keys.txt:1:" + std::to_string(year.size() + 2) +
+                             ": pause '+1': the script's pauses add up to more than a year (31536000000 ms)"},
+        {spin + "1",
+         "keys.txt:1:85: pause '+4294967295': the script's pauses add up to more than a year "
+         "(31536000000 ms)"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(error_of(c.script), c.message);
+}
+
 // A key's name in small letters types its letters, as bare keys do, and is
 // warned of; the script runs.
 TEST(ReplayScript, SmallKeyNamesTypeTheirLettersWithAWarning) {

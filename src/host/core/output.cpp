@@ -1,11 +1,11 @@
 #include "output.h"
 
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
+
+#include "host/core/file_out.h"
 
 namespace host {
 
@@ -16,15 +16,9 @@ bool write_stdout(std::string_view text, std::string& why) {
         why = std::strerror(errno);
         return false;
     }
-    std::size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = ::write(STDOUT_FILENO, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            why = n < 0 ? std::strerror(errno) : "nothing written";
-            return false;
-        }
-        done += static_cast<std::size_t>(n);
+    if (const std::error_code failed = write_standard_output(text)) {
+        why = failed.message();
+        return false;
     }
     return true;
 }

@@ -4,6 +4,12 @@
 
 namespace host {
 
+RealtimePump::Clock::time_point RealtimePump::time_of(std::uint64_t ms) const {
+    const auto room = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::time_point::max() - start_);
+    if (ms >= static_cast<std::uint64_t>(room.count())) return Clock::time_point::max();
+    return start_ + std::chrono::milliseconds(ms);
+}
+
 std::uint64_t RealtimePump::ms_at(Clock::time_point t) const {
     if (t <= start_) return 0;
     return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(t - start_).count());

@@ -33,8 +33,9 @@ public:
     // start: the moment the machine clock read 0.
     explicit RealtimePump(Clock::time_point start = Clock::now()) : start_(start) {}
 
-    // The real moment of machine time ms.
-    Clock::time_point time_of(std::uint64_t ms) const { return start_ + std::chrono::milliseconds(ms); }
+    // The real moment of machine time ms; the clock's last moment for one
+    // beyond what it counts.
+    Clock::time_point time_of(std::uint64_t ms) const;
     // Whole milliseconds from the start to t (0 before it).
     std::uint64_t ms_at(Clock::time_point t) const;
 

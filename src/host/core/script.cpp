@@ -205,6 +205,10 @@ Step take_pause(const Token& t, Script& script) {
     auto [ptr, ec] = std::from_chars(first, last, ms);
     if (first == last || ec != std::errc{} || ptr != last)
         return Fault{t, "pause '" + printable(t.text) + "' is not +MILLISECONDS"};
+    if (ms > max_pauses_ms - script.pauses_ms)
+        return Fault{t, "pause '" + printable(t.text) + "': the script's pauses add up to more than a year (" +
+                            std::to_string(max_pauses_ms) + " ms)"};
+    script.pauses_ms += ms;
     if (!script.pauses.empty() && script.pauses.back().before_key == script.keys.size())
         script.pauses.back().ms += ms;
     else

@@ -32,6 +32,7 @@ struct Script {
     std::vector<std::uint16_t> keys;
     std::vector<ScriptSnap> snaps;
     std::vector<ScriptPause> pauses;
+    std::uint64_t pauses_ms = 0;  // all of them added up, at most max_pauses_ms
     // "SCRIPT:LINE:COLUMN: ..." for what is taken but likely not meant
     // ("ret" types three letters); told on standard error, the run goes on.
     std::vector<std::string> warnings;
@@ -39,6 +40,10 @@ struct Script {
 
 // The largest script read, in bytes.
 constexpr std::size_t max_script_bytes = std::size_t{64} << 20;
+// The longest a script's pauses may add up to: a year. Every moment a
+// player forms from them, a hundred times as long at the slowest speed,
+// stays far within what the clocks count.
+constexpr std::uint64_t max_pauses_ms = std::uint64_t{365} * 24 * 60 * 60 * 1000;
 // The most snapshots a script takes: each writes the whole sound log of the
 // run so far, so their number bounds what a run writes.
 constexpr std::size_t max_snapshots = 10000;

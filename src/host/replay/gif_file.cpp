@@ -1,38 +1,36 @@
 #include "gif_file.h"
 
-#include <fcntl.h>
 #include <gif_lib.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
 
 #include "host/core/failure.h"
 #include "host/core/printable.h"
 
 namespace host::replay {
 
+namespace {
+
+constexpr std::size_t buffer_bytes = std::size_t{64} << 10;
+
+int output(GifFileType* gif, const GifByteType* bytes, int n) {
+    auto* file = static_cast<GifFile*>(gif->UserData);
+    return file->put(bytes, static_cast<std::size_t>(n)) ? n : 0;
+}
+
+}  // namespace
+
 GifFile::GifFile(const std::string& path, int width, int height, int scale, const std::vector<render::Rgb>& palette)
-    : path_(path),
-      part_(path + ".part"),
-      scale_(scale),
-      unchanged_(static_cast<std::uint8_t>(palette.size())),
-      line_(static_cast<std::size_t>(width) * static_cast<std::size_t>(scale)) {
-    const int fd = ::open(part_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (fd < 0) throw Failure{"cannot create --gif file '" + printable(part_, 200) + "': " + std::strerror(errno)};
+    : shown_(printable(path, 200)), scale_(scale), colours_(palette) {
+    if (const std::error_code why = out_.open(path, FileOut::Way::part))
+        throw Failure{"cannot create --gif file '" + shown_ + "': " + why.message()};
+    buffer_.reserve(buffer_bytes);
     int error = 0;
-    gif_ = EGifOpenFileHandle(fd, &error);
-    if (!gif_) {
-        ::close(fd);
-        fail(error);
-    }
+    gif_ = EGifOpen(this, output, &error);
+    if (!gif_) fail(error);
     EGifSetGifVersion(gif_, true);
-    // A colour table has a power of two entries, room for "unchanged" too.
-    int entries = 2;
-    while (entries < static_cast<int>(palette.size()) + 1) entries *= 2;
-    std::vector<GifColorType> colours(static_cast<std::size_t>(entries), GifColorType{0, 0, 0});
+    global_entries_ = 1 << bits_for(palette.size());
+    std::vector<GifColorType> colours(static_cast<std::size_t>(global_entries_), GifColorType{0, 0, 0});
     for (std::size_t i = 0; i < palette.size(); ++i) colours[i] = {palette[i].r, palette[i].g, palette[i].b};
-    ColorMapObject* map = GifMakeMapObject(entries, colours.data());
+    ColorMapObject* map = GifMakeMapObject(static_cast<int>(colours.size()), colours.data());
     if (!map) fail(E_GIF_ERR_NOT_ENOUGH_MEM);
     const int put = EGifPutScreenDesc(gif_, width * scale, height * scale, 8, 0, map);
     GifFreeMapObject(map);
@@ -50,43 +48,62 @@ GifFile::~GifFile() {
     if (!gif_) return;
     int error = 0;
     EGifCloseFile(gif_, &error);
-    ::unlink(part_.c_str());
+}
+
+bool GifFile::put(const std::uint8_t* bytes, std::size_t n) {
+    if (error_) return false;
+    if (buffer_.size() + n > buffer_bytes && !flush()) return false;
+    buffer_.insert(buffer_.end(), bytes, bytes + n);
+    return true;
+}
+
+bool GifFile::flush() {
+    if (!error_) error_ = out_.write({reinterpret_cast<const char*>(buffer_.data()), buffer_.size()});
+    buffer_.clear();
+    return !error_;
 }
 
 void GifFile::fail(int gif_error) {
-    const int system_error = errno;
     std::string why = GifErrorString(gif_error) ? GifErrorString(gif_error) : "giflib failed";
-    if (gif_error == E_GIF_ERR_WRITE_FAILED || gif_error == E_GIF_ERR_CLOSE_FAILED) why = std::strerror(system_error);
+    if (error_) why = error_.message();
     if (gif_) {
         int ignored = 0;
         EGifCloseFile(gif_, &ignored);
         gif_ = nullptr;
     }
-    ::unlink(part_.c_str());
-    throw Failure{"cannot write --gif file '" + printable(part_, 200) + "': " + why};
+    out_.discard();
+    throw Failure{"cannot write --gif file '" + shown_ + "': " + why};
 }
 
-void GifFile::frame(const std::vector<std::uint8_t>& pixels, const PixelRect& r, int delay_cs) {
+void GifFile::frame(const GifFrame& f, int delay_cs) {
+    const GifCoding c = smallest_coding(f, colours_, global_entries_);
     GraphicsControlBlock control{};
     control.DisposalMode = DISPOSE_DO_NOT;
     control.UserInputFlag = false;
     control.DelayTime = delay_cs;
-    control.TransparentColor = unchanged_;
+    control.TransparentColor = c.transparent;
     GifByteType extension[4];
     EGifGCBToExtension(&control, extension);
-    if (EGifPutExtension(gif_, GRAPHICS_EXT_FUNC_CODE, 4, extension) == GIF_ERROR ||
-        EGifPutImageDesc(gif_, r.left * scale_, r.top * scale_, r.width * scale_, r.height * scale_, false, nullptr) ==
-            GIF_ERROR)
-        fail(gif_->Error);
-    const int line_width = r.width * scale_;
+    ColorMapObject* map = nullptr;
+    if (!c.table.empty()) {
+        std::vector<GifColorType> colours;
+        for (const render::Rgb& rgb : c.table) colours.push_back({rgb.r, rgb.g, rgb.b});
+        map = GifMakeMapObject(static_cast<int>(colours.size()), colours.data());
+        if (!map) fail(E_GIF_ERR_NOT_ENOUGH_MEM);
+    }
+    const PixelRect& r = f.rect;
+    const bool described = EGifPutExtension(gif_, GRAPHICS_EXT_FUNC_CODE, 4, extension) != GIF_ERROR &&
+                           EGifPutImageDesc(gif_, r.left * scale_, r.top * scale_, r.width * scale_, r.height * scale_,
+                                            false, map) != GIF_ERROR;
+    if (map) GifFreeMapObject(map);
+    if (!described) fail(gif_->Error);
+    const auto scale = static_cast<std::size_t>(scale_);
+    line_.resize(static_cast<std::size_t>(r.width) * scale);
     for (int y = 0; y < r.height; ++y) {
-        const std::uint8_t* row = &pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(r.width)];
-        for (int x = 0; x < r.width; ++x)
-            for (int s = 0; s < scale_; ++s)
-                line_[static_cast<std::size_t>(x) * static_cast<std::size_t>(scale_) + static_cast<std::size_t>(s)] =
-                    row[x];
+        const std::uint8_t* row = &c.values[static_cast<std::size_t>(y) * static_cast<std::size_t>(r.width)];
+        for (std::size_t x = 0; x < line_.size(); ++x) line_[x] = row[x / scale];
         for (int s = 0; s < scale_; ++s)
-            if (EGifPutLine(gif_, line_.data(), line_width) == GIF_ERROR) fail(gif_->Error);
+            if (EGifPutLine(gif_, line_.data(), static_cast<int>(line_.size())) == GIF_ERROR) fail(gif_->Error);
     }
 }
 
@@ -94,19 +111,13 @@ void GifFile::finish() {
     int error = 0;
     GifFileType* gif = gif_;
     gif_ = nullptr;
-    errno = 0;
-    if (EGifCloseFile(gif, &error) == GIF_ERROR) {
-        const int system_error = errno;
-        ::unlink(part_.c_str());
-        throw Failure{"cannot write --gif file '" + printable(part_, 200) +
-                      "': " + (system_error ? std::strerror(system_error) : GifErrorString(error))};
+    if (EGifCloseFile(gif, &error) == GIF_ERROR || !flush()) {
+        const std::string why = error_ ? error_.message() : GifErrorString(error);
+        out_.discard();
+        throw Failure{"cannot write --gif file '" + shown_ + "': " + why};
     }
-    if (::rename(part_.c_str(), path_.c_str()) != 0) {
-        const int why = errno;
-        ::unlink(part_.c_str());
-        throw Failure{"cannot rename --gif file '" + printable(part_, 200) + "' to '" + printable(path_, 200) +
-                      "': " + std::strerror(why)};
-    }
+    if (const std::error_code why = out_.commit())
+        throw Failure{"cannot write --gif file '" + shown_ + "': " + why.message()};
 }
 
 }  // namespace host::replay

@@ -1,53 +1,58 @@
-// An animated GIF written with giflib, frame by frame as the run goes: the
-// PC-98's colours as its one palette, each frame the rectangle that changed
-// (its unchanged pixels transparent), the whole looping. Written into
-// FILE.part, never over a file there nor through a symbolic link, and
-// renamed FILE once complete.
+// An animated GIF written with giflib, frame by frame as the run goes, the
+// whole looping: the PC-98's colours as its global palette, each frame the
+// rectangle that changed, coded as small as it comes (gif_coding.h).
+// Written whole (host/core/file_out.h): into a part file beside FILE,
+// renamed FILE once complete, or straight into a device or a FIFO.
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <system_error>
 #include <vector>
 
+#include "gif_coding.h"
+#include "host/core/file_out.h"
 #include "render/palette.h"
 
 struct GifFileType;
+using GifPixelType = unsigned char;
 
 namespace host::replay {
 
-struct PixelRect {
-    int left = 0, top = 0, width = 0, height = 0;
-};
-
 class GifFile {
 public:
-    // width x height pixels, each scale x scale in the file; palette at most
-    // 255 colours, and the index after the last means "unchanged". Throws
-    // Failure (status 2) naming the file when it cannot be created.
+    // width x height pixels, each scale x scale in the file; palette at
+    // most 256 colours. Throws Failure (status 2) naming the file when it
+    // cannot be created (also when it is a directory).
     GifFile(const std::string& path, int width, int height, int scale, const std::vector<render::Rgb>& palette);
-    // Without finish(): the .part file is removed.
+    // Without finish(): the part file is removed.
     ~GifFile();
     GifFile(const GifFile&) = delete;
     GifFile& operator=(const GifFile&) = delete;
 
-    // The index that leaves a pixel as the frame before left it.
-    std::uint8_t unchanged() const { return unchanged_; }
-
-    // A frame of the rectangle r of pixels (width x height indices, row by
-    // row), shown for delay_cs hundredths of a second (up to 65535). Throws
-    // Failure when it cannot be written.
-    void frame(const std::vector<std::uint8_t>& pixels, const PixelRect& r, int delay_cs);
-    // Closes the file and renames it; throws Failure when that fails.
+    // A frame shown for delay_cs hundredths of a second (up to 65535).
+    // Throws Failure when it cannot be written.
+    void frame(const GifFrame& f, int delay_cs);
+    // Closes the file and gives it its name; throws Failure when that fails.
     void finish();
+
+    // giflib's output: into the file through a buffer. False once a write
+    // failed (the reason in error_).
+    bool put(const std::uint8_t* bytes, std::size_t n);
 
 private:
     [[noreturn]] void fail(int gif_error);
+    bool flush();
 
-    std::string path_, part_;
+    std::string shown_;  // the file's name as messages show it
+    FileOut out_;
+    std::vector<std::uint8_t> buffer_;
+    std::error_code error_;  // the first write that failed
     int scale_;
-    std::uint8_t unchanged_;
+    std::vector<render::Rgb> colours_;
+    int global_entries_ = 2;
+    std::vector<GifPixelType> line_;
     GifFileType* gif_ = nullptr;
-    std::vector<std::uint8_t> line_;
 };
 
 }  // namespace host::replay

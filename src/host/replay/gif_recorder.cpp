@@ -92,35 +92,45 @@ void GifRecorder::picture_at(std::uint64_t ms) {
     have_pending_ = true;
 }
 
-void GifRecorder::write_pending(std::uint64_t until_ms) {
-    PixelRect r{0, 0, width, height};
-    if (!first_) {
-        int left = width, right = -1, top = height, bottom = -1;
-        for (int y = 0; y < height; ++y) {
-            const std::size_t row = static_cast<std::size_t>(y) * width;
-            if (std::equal(&pending_[row], &pending_[row] + width, &written_[row])) continue;
-            top = std::min(top, y);
-            bottom = y;
-            for (int x = 0; x < width; ++x)
-                if (pending_[row + x] != written_[row + x]) {
-                    left = std::min(left, x);
-                    right = std::max(right, x);
-                }
-        }
-        r = bottom < 0 ? PixelRect{0, 0, 1, 1} : PixelRect{left, top, right - left + 1, bottom - top + 1};
+PixelRect GifRecorder::changed_rect() const {
+    int left = width, right = -1, top = height, bottom = -1;
+    for (int y = 0; y < height; ++y) {
+        const std::size_t row = static_cast<std::size_t>(y) * width;
+        if (std::equal(&pending_[row], &pending_[row] + width, &written_[row])) continue;
+        top = std::min(top, y);
+        bottom = y;
+        for (int x = 0; x < width; ++x)
+            if (pending_[row + x] != written_[row + x]) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
     }
-    rect_.resize(static_cast<std::size_t>(r.width) * r.height);
+    return bottom < 0 ? PixelRect{0, 0, 1, 1} : PixelRect{left, top, right - left + 1, bottom - top + 1};
+}
+
+void GifRecorder::write_pending(std::uint64_t until_ms) {
+    GifFrame& f = frame_;
+    f.rect = first_ ? PixelRect{0, 0, width, height} : changed_rect();
+    const PixelRect& r = f.rect;
+    f.colour.resize(static_cast<std::size_t>(r.width) * r.height);
+    f.shown.resize(f.colour.size());
     for (int y = 0; y < r.height; ++y)
         for (int x = 0; x < r.width; ++x) {
             const std::size_t at = static_cast<std::size_t>(r.top + y) * width + r.left + x;
-            rect_[static_cast<std::size_t>(y) * r.width + x] =
-                first_ || pending_[at] != written_[at] ? pending_[at] : file_.unchanged();
+            const std::size_t i = static_cast<std::size_t>(y) * r.width + x;
+            f.colour[i] = pending_[at];
+            f.shown[i] = !first_ && pending_[at] == written_[at];
         }
     std::uint64_t delay = cs(until_ms) - cs(pending_ms_);
+    file_.frame(f, static_cast<int>(std::min(delay, max_delay_cs)));
     // Longer than a frame can be: the rest in frames that change nothing.
-    file_.frame(rect_, r, static_cast<int>(std::min(delay, max_delay_cs)));
+    if (delay > max_delay_cs) {
+        f.rect = {0, 0, 1, 1};
+        f.colour = {pending_[0]};
+        f.shown = {1};
+    }
     for (delay -= std::min(delay, max_delay_cs); delay > 0; delay -= std::min(delay, max_delay_cs))
-        file_.frame({file_.unchanged()}, {0, 0, 1, 1}, static_cast<int>(std::min(delay, max_delay_cs)));
+        file_.frame(f, static_cast<int>(std::min(delay, max_delay_cs)));
     written_ = pending_;
     first_ = false;
 }

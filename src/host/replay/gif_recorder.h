@@ -28,6 +28,12 @@ class GifRecorder final : public Display {
 public:
     // How long the last picture stays before the GIF starts again.
     static constexpr std::uint64_t hold_ms = 2000;
+    // The longest a GIF waits for a key: a longer wait is shown this long,
+    // so that a stretch where only the cursor blinks costs 20 frames at most.
+    static constexpr std::uint64_t longest_wait_ms = 10000;
+    // The longest the keys of a GIF's script may take, waits as shown: an
+    // hour (of its program's own delays on top, its jingles).
+    static constexpr std::uint64_t longest_keys_ms = 3600000;
 
     GifRecorder(GifFile& file, int colours);
 
@@ -54,6 +60,8 @@ private:
     void picture_at(std::uint64_t ms);
     // pending_ written as a frame shown until ms.
     void write_pending(std::uint64_t until_ms);
+    // Where pending_ differs from written_ (a pixel where they are the same).
+    PixelRect changed_rect() const;
     std::uint8_t index_of(const std::uint8_t* rgb) const;
 
     GifFile& file_;
@@ -69,7 +77,7 @@ private:
     bool have_pending_ = false;
     std::vector<std::uint8_t> written_;  // what the GIF shows after the frames written
     bool first_ = true;
-    std::vector<std::uint8_t> rect_;
+    GifFrame frame_;
 };
 
 }  // namespace host::replay

@@ -10,7 +10,8 @@ PacedPump::PacedPump(Display& display, ScriptPlayer& player, SnapshotSchedule& s
 void PacedPump::wait_for_events(machine::Machine& m, int timeout_ms) {
     // Nothing is to come: a wait for a key that no key will end.
     if (timeout_ms < 0) throw machine::HostStop{0};
-    const Clock::time_point until = now_ + std::chrono::milliseconds(timeout_ms);
+    const auto step = std::chrono::milliseconds(timeout_ms);
+    const Clock::time_point until = Clock::time_point::max() - now_ > step ? now_ + step : Clock::time_point::max();
     snaps_.time_passes(m, ms_at(until));
     now_ = until;
 }

@@ -16,6 +16,7 @@
 #include "host/core/script_player.h"
 #include "host/replay/gif_recorder.h"
 #include "host/replay/paced_pump.h"
+#include "host/replay/signal_cleanup.h"
 #include "host/replay/wav_recorder.h"
 #include "machine/key_pump.h"
 #include "snapshot_schedule.h"
@@ -50,26 +51,67 @@ void prepare_out_dir(const std::string& dir) {
         throw Failure{"cannot write into --out directory '" + printable(dir, 200) + "': " + std::strerror(errno)};
 }
 
+// Where the snapshots go: into --out DIR, the final one to standard output
+// (--out -, or without --out when neither a GIF nor a WAV file is made), or
+// nowhere.
+struct SnapshotPlace {
+    std::optional<std::string> dir;
+    bool final_to_stdout = false;
+};
+
+SnapshotPlace snapshot_place(const Options& options) {
+    if (options.out_dir && *options.out_dir == "-") return {std::nullopt, true};
+    if (options.out_dir) return {options.out_dir, false};
+    return {std::nullopt, !options.gif && !options.wav};
+}
+
+std::string seconds(std::uint64_t ms) { return std::to_string((ms + 999) / 1000) + " s"; }
+
+// The keys as a GIF plays them: each wait at most GifRecorder::longest_wait_ms,
+// and all of them within GifRecorder::longest_keys_ms, or the script is
+// refused before anything is made.
+ScriptPlayer gif_player(const Script& script, double speed) {
+    ScriptPlayer player(script, speed, GifRecorder::longest_wait_ms);
+    if (const std::uint64_t keys_ms = player.waits_ms(); keys_ms > GifRecorder::longest_keys_ms)
+        throw Failure{"--gif: the script's keys take " + seconds(keys_ms) + " (each wait at most " +
+                      seconds(GifRecorder::longest_wait_ms) + "), and a GIF holds " +
+                      seconds(GifRecorder::longest_keys_ms) + " of them at most"};
+    return player;
+}
+
+// The waits the GIF shows shorter than they are, told in a line.
+void tell_shortened(std::size_t waits) {
+    if (waits == 0) return;
+    const std::string longest = seconds(GifRecorder::longest_wait_ms);
+    report("--gif: " + std::to_string(waits) + (waits == 1 ? " wait" : " waits") + " longer than " + longest +
+           (waits == 1 ? " is" : " are") + " shown as " + longest);
+}
+
 int replay(const Options& options) {
+    const SignalCleanup cleanup;
     Script script = load_script(options.script);
-    if (options.out_dir) prepare_out_dir(*options.out_dir);
+    std::optional<ScriptPlayer> player;
+    if (options.gif) {
+        player.emplace(gif_player(script, options.speed));
+        std::vector<std::uint16_t>().swap(script.keys);
+    }
     WavRecorder wav;
     if (options.wav) wav.open(*options.wav);
     std::optional<GifFile> gif;
     if (options.gif)
         gif.emplace(*options.gif, render::Frame::width, render::Frame::height, options.scale ? options.scale : 1,
                     screen_colours(options.machine.colours));
+    const SnapshotPlace place = snapshot_place(options);
+    if (place.dir) prepare_out_dir(*place.dir);
     machine::Machine m(options.machine);
-    SnapshotSchedule snaps(m, std::move(script.snaps), options.out_dir);
+    SnapshotSchedule snaps(m, std::move(script.snaps), place.dir, place.final_to_stdout);
     machine::SpeakerSubscription recorded;
     if (options.wav) recorded = m.speaker.subscribe(wav);
     ProgramEnd end{};
     if (gif) {
         // The keys at their times, as the window would play them.
         GifRecorder frames(*gif, options.machine.colours);
-        ScriptPlayer player(script, options.speed);
-        std::vector<std::uint16_t>().swap(script.keys);
-        PacedPump pump(frames, player, snaps);
+        PacedPump pump(frames, *player, snaps);
         end = run_program(m, pump, options.faults);
         snaps.finish(m, end);
         frames.finish(m, m.now_ms(), !end.exited);
@@ -79,6 +121,7 @@ int replay(const Options& options) {
         snaps.finish(m, end);
     }
     if (options.wav) wav.finish(m.now_ms());
+    if (player) tell_shortened(player->shortened());
     return exit_status::of_run(end);
 }
 

@@ -1,14 +1,12 @@
 #include "snapshot.h"
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <vector>
 
 #include "host/core/failure.h"
+#include "host/core/file_out.h"
 #include "host/core/printable.h"
 #include "machine/sjis.h"
-#include "part_file.h"
 #include "render/frame.h"
 #include "render/png_file.h"
 
@@ -137,32 +135,32 @@ std::string snapshot_json(const machine::Machine& m, const ToneHistory& tones, c
 void write_snapshot(const machine::Machine& m, const ToneHistory& tones, const SnapshotInfo& info,
                     const std::string& dir) {
     const std::string base = dir + "/" + info.name;
-    std::string why;
+    std::error_code why;
+    std::string encoder_error;
     auto fail = [&](const char* suffix) {
-        throw Failure{"cannot write " + printable(base + suffix, 200) + ": " + why};
+        throw Failure{"cannot write " + printable(base + suffix, 200) + ": " + (why ? why.message() : encoder_error)};
     };
-    PartFile json;
-    if (!json.create(base + ".json", why)) fail(".json");
+    FileOut json;
+    if ((why = json.open(base + ".json", FileOut::Way::part))) fail(".json");
     const bool written = write_snapshot_json(m, tones, info, [&](std::string_view piece) {
-        errno = 0;
-        if (std::fwrite(piece.data(), 1, piece.size(), json.stream()) == piece.size()) return true;
-        why = std::strerror(errno ? errno : EIO);
-        return false;
+        why = json.write(piece);
+        return !why;
     });
-    if (!written || !json.commit(why)) fail(".json");
+    if (!written || (why = json.commit())) fail(".json");
     std::vector<render::Rgb> palette;
     palette.reserve(16);
     for (int n = 0; n < 16; ++n) palette.push_back(render::graphics_colour(n, m.graphics.colours()));
     std::vector<std::uint8_t> png;
+    auto bytes = [&] { return std::string_view(reinterpret_cast<const char*>(png.data()), png.size()); };
     if (!render::encode_indexed_png(machine::GraphicsPlane::width, machine::GraphicsPlane::height, m.graphics.pixels(),
-                                    palette, png, why) ||
-        !write_whole(base + ".gfx.png", png.data(), png.size(), why))
+                                    palette, png, encoder_error) ||
+        (why = write_whole(base + ".gfx.png", bytes())))
         fail(".gfx.png");
     render::Frame frame;
     render::compose(m, frame);
     png.clear();
-    if (!render::encode_rgb_png(render::Frame::width, render::Frame::height, frame.rgb.data(), png, why) ||
-        !write_whole(base + ".png", png.data(), png.size(), why))
+    if (!render::encode_rgb_png(render::Frame::width, render::Frame::height, frame.rgb.data(), png, encoder_error) ||
+        (why = write_whole(base + ".png", bytes())))
         fail(".png");
 }
 

@@ -11,8 +11,8 @@
 namespace host::replay {
 
 SnapshotSchedule::SnapshotSchedule(machine::Machine& m, std::vector<ScriptSnap> snaps,
-                                   std::optional<std::string> out_dir)
-    : out_dir_(std::move(out_dir)), logged_(m.speaker.subscribe(tones_)) {
+                                   std::optional<std::string> out_dir, bool final_to_stdout)
+    : out_dir_(std::move(out_dir)), final_to_stdout_(final_to_stdout), logged_(m.speaker.subscribe(tones_)) {
     for (ScriptSnap& s : snaps) {
         if (s.at_ms)
             timed_.push_back({std::move(s.name), *s.at_ms});
@@ -47,7 +47,8 @@ void SnapshotSchedule::finish(machine::Machine& m, const ProgramEnd& end) {
     std::string why;
     if (out_dir_)
         write_snapshot(m, tones_, info, *out_dir_);
-    else if (!write_snapshot_json(m, tones_, info, [&](std::string_view piece) { return write_stdout(piece, why); }))
+    else if (final_to_stdout_ &&
+             !write_snapshot_json(m, tones_, info, [&](std::string_view piece) { return write_stdout(piece, why); }))
         throw Failure{"cannot write the final snapshot to standard output: " + why};
 }
 

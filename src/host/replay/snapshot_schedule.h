@@ -18,8 +18,10 @@ namespace host::replay {
 
 class SnapshotSchedule {
 public:
-    // Without out_dir only the final snapshot is written, to standard output.
-    SnapshotSchedule(machine::Machine& m, std::vector<ScriptSnap> snaps, std::optional<std::string> out_dir);
+    // Without out_dir only the final snapshot is written, to standard output
+    // where final_to_stdout says so.
+    SnapshotSchedule(machine::Machine& m, std::vector<ScriptSnap> snaps, std::optional<std::string> out_dir,
+                     bool final_to_stdout);
 
     // The program waits for a key, keys_handed of the script's keys given so
     // far: the snapshots due by then.
@@ -44,6 +46,7 @@ private:
     void snap(machine::Machine& m, const std::string& name, bool exited, std::optional<int> status);
 
     std::optional<std::string> out_dir_;
+    bool final_to_stdout_;
     ToneHistory tones_;
     machine::SpeakerSubscription logged_;
     std::vector<UntimedSnap> untimed_;

@@ -1,10 +1,7 @@
 #include "wav_recorder.h"
 
-#include <sys/stat.h>
 #include <algorithm>
 #include <array>
-
-#include <cerrno>
 #include <cstring>
 
 #include "host/core/failure.h"
@@ -50,39 +47,26 @@ std::array<unsigned char, header_bytes> header(std::int64_t samples) {
 
 WavRecorder::WavRecorder() : synth_(rate, speaker_amplitude) {}
 
-WavRecorder::~WavRecorder() {
-    if (file_ && file_ != part_.stream()) std::fclose(file_);
-}
-
 void WavRecorder::open(const std::string& path) {
-    path_ = path;
-    auto fail = [&](const std::string& why) {
-        return Failure{"cannot write --wav file '" + printable(path, 200) + "': " + why};
-    };
-    struct stat st {};
-    const bool there = ::stat(path.c_str(), &st) == 0;
-    if (there && S_ISDIR(st.st_mode)) throw fail(std::strerror(EISDIR));
-    if (there && !S_ISREG(st.st_mode)) {
-        file_ = std::fopen(path.c_str(), "wb");
-        if (!file_) throw fail(std::strerror(errno));
-    } else {
-        std::string why;
-        if (!part_.create(path, why)) throw fail(why);
-        file_ = part_.stream();
-    }
-    const auto h = header(0);
-    if (std::fwrite(h.data(), 1, h.size(), file_) != h.size()) error_ = errno;
+    shown_ = printable(path, 200);
+    if (const std::error_code why = file_.open(path, FileOut::Way::part))
+        throw Failure{"cannot write --wav file '" + shown_ + "': " + why.message()};
+    // The longest a WAV file holds: what a pipe, which cannot be gone back
+    // into, keeps; a file has its lengths filled in at the end.
+    const auto h = header(max_samples);
+    error_ = file_.write({reinterpret_cast<const char*>(h.data()), h.size()});
 }
 
 void WavRecorder::render_to(std::int64_t pos) {
     pos = std::min(pos, max_samples);
     std::array<std::int16_t, 4096> buf{};
-    std::array<unsigned char, std::size_t{2} * 4096> bytes{};
+    std::array<char, std::size_t{2} * 4096> bytes{};
     while (written_ < pos) {
         const auto n = static_cast<std::size_t>(std::min<std::int64_t>(pos - written_, buf.size()));
         synth_.render(buf.data(), n);
-        for (std::size_t i = 0; i < n; ++i) put16(&bytes[2 * i], static_cast<std::uint16_t>(buf[i]));
-        if (file_ && !error_ && std::fwrite(bytes.data(), 2, n, file_) != n) error_ = errno ? errno : EIO;
+        for (std::size_t i = 0; i < n; ++i)
+            put16(reinterpret_cast<unsigned char*>(&bytes[2 * i]), static_cast<std::uint16_t>(buf[i]));
+        if (file_.is_open() && !error_) error_ = file_.write({bytes.data(), 2 * n});
         written_ += static_cast<std::int64_t>(n);
     }
 }
@@ -94,26 +78,19 @@ void WavRecorder::tone_changed(const machine::ToneChange& change) {
 }
 
 void WavRecorder::finish(std::uint64_t end_ms) {
-    if (!file_) return;
+    if (!file_.is_open()) return;
     const std::int64_t end = static_cast<std::int64_t>(end_ms) * rate / 1000;
     render_to(std::max(end, written_));
     const bool too_long = written_ >= max_samples;
     const auto h = header(written_);
-    if (!error_ && (std::fseek(file_, 0, SEEK_SET) != 0 || std::fwrite(h.data(), 1, h.size(), file_) != h.size()))
-        error_ = errno ? errno : EIO;
-    const std::string shown = printable(path_, 200);
-    if (file_ == part_.stream()) {
-        std::string why;
-        if (error_ || too_long)
-            part_.discard();
-        else if (!part_.commit(why))
-            throw Failure{"cannot write --wav file '" + shown + "': " + why};
-    } else if (std::fclose(file_) != 0 && !error_) {
-        error_ = errno ? errno : EIO;
-    }
-    file_ = nullptr;
-    if (error_) throw Failure{"cannot write --wav file '" + shown + "': " + std::strerror(error_)};
-    if (too_long) throw Failure{"--wav file '" + shown + "': the run is longer than a WAV file holds"};
+    if (!error_) error_ = file_.write_at(0, {reinterpret_cast<const char*>(h.data()), h.size()});
+    if (error_ == std::errc::invalid_seek && file_.direct()) error_.clear();
+    if (error_ || too_long)
+        file_.discard();
+    else
+        error_ = file_.commit();
+    if (error_) throw Failure{"cannot write --wav file '" + shown_ + "': " + error_.message()};
+    if (too_long) throw Failure{"--wav file '" + shown_ + "': the run is longer than a WAV file holds"};
 }
 
 }  // namespace host::replay

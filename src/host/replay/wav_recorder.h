@@ -3,17 +3,18 @@
 // the tones made by the same ToneSynth as on the audio device. Samples are
 // written as the run goes, so a long run costs no memory; the header's
 // lengths are filled in at the end. A regular file is written whole or not
-// at all (part_file.h); a device or a pipe (/dev/null, /dev/stdout) is
-// written into as it is.
+// at all (host/core/file_out.h); a device or a pipe (/dev/null,
+// /dev/stdout) is written into as it is, its header saying the longest
+// length a WAV file holds.
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
 #include <string>
+#include <system_error>
 
+#include "host/core/file_out.h"
 #include "host/core/tone_synth.h"
 #include "machine/speaker.h"
-#include "part_file.h"
 
 namespace host::replay {
 
@@ -22,7 +23,7 @@ public:
     WavRecorder();
     WavRecorder(const WavRecorder&) = delete;
     WavRecorder& operator=(const WavRecorder&) = delete;
-    ~WavRecorder() override;
+    ~WavRecorder() override = default;
 
     // Starts the file at path (a regular file only takes its place at
     // finish); throws Failure naming it.
@@ -36,12 +37,11 @@ public:
 private:
     void render_to(std::int64_t pos);
 
-    std::string path_;
-    PartFile part_;
-    std::FILE* file_ = nullptr;  // part_'s stream, or the device's
+    std::string shown_;  // the file's name as messages show it
+    FileOut file_;
     ToneSynth synth_;
     std::int64_t written_ = 0;  // samples
-    int error_ = 0;             // errno of the first failed write
+    std::error_code error_;     // the first write that failed
 };
 
 }  // namespace host::replay

@@ -10,6 +10,7 @@
 #include <cstdlib>
 
 #include "host/core/failure.h"
+#include "host/core/output.h"
 #include "host/core/printable.h"
 #include "machine/sjis.h"
 #include "signals.h"
@@ -49,14 +50,11 @@ std::string with_params(const std::string& cap, int a, int b = 0) {
     return s ? s : "";
 }
 
+// After what curses holds, whole also when a signal interrupts the write;
+// what a terminal that has gone cannot take is left unsaid.
 void write_out(const std::string& s) {
-    std::fflush(stdout);
-    std::size_t done = 0;
-    while (done < s.size()) {
-        const ssize_t n = ::write(STDOUT_FILENO, s.data() + done, s.size() - done);
-        if (n <= 0) break;
-        done += static_cast<std::size_t>(n);
-    }
+    std::string ignored;
+    host::write_stdout(s, ignored);
 }
 
 // DECSCUSR: a steady block, and the terminal's own shape.

@@ -3,7 +3,9 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
+#include "host/core/file_out.h"
 #include "host/core/report.h"
 #include "render/png_file.h"
 
@@ -24,14 +26,15 @@ void PresentRecord::write_frame(const render::Frame& shown) {
     char name[16];
     std::snprintf(name, sizeof name, "%06u.png", ++frames_);
     const std::string path = frame_dir_ + "/" + name;
-    // Renamed into place whole: a reader never sees half a file.
-    const std::string part = path + ".part";
+    // Written whole: a reader never sees half a file.
+    std::vector<std::uint8_t> png;
     std::string why;
-    if (render::write_rgb_png(part, render::Frame::width, render::Frame::height, shown.rgb.data(), why) &&
-        std::rename(part.c_str(), path.c_str()) == 0)
-        return;
+    if (render::encode_rgb_png(render::Frame::width, render::Frame::height, shown.rgb.data(), png, why)) {
+        const std::error_code failed = write_whole(path, {reinterpret_cast<const char*>(png.data()), png.size()});
+        if (!failed) return;
+        why = failed.message();
+    }
     report("HIMANDO_FRAME_DIR: cannot write " + path + (why.empty() ? "" : ": " + why) + "; no more frames written");
-    std::remove(part.c_str());
     frame_dir_.clear();
 }
 
