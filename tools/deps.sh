@@ -17,6 +17,8 @@ if [[ "${1:-}" == "--test" ]]; then
   packages+=(libxtst-dev libxdamage-dev)
   # the end-to-end tests drive the window under Xvfb and the terminal in tmux
   packages+=(tmux xvfb xauth xdotool imagemagick python3 clang-format)
+  # the GIF's size is measured against what gifsicle makes of it (bench/gif_size.sh)
+  packages+=(gifsicle)
   # the sources are checked by clang-tidy and cppcheck (tools/lint.sh)
   packages+=(clang-tidy cppcheck)
   # the manual page is checked by mandoc -Tlint and groff -ww

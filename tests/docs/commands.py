@@ -54,10 +54,7 @@ ELSEWHERE = [
 # Commands that do not yet print what their page shows, and what they print
 # instead. Each must still differ: once it prints what the page shows, it
 # fails here until taken off this list.
-DIFFERS_FOR_NOW = {
-    "himando --replay docs/images/check-session.txt --gif docs/images/check-session.gif":
-        "the final snapshot's JSON, which --gif without --out is to leave unprinted",
-}
+DIFFERS_FOR_NOW = {}
 
 TIMEOUT_S = 120  # a safety net: each of these commands takes well under a second
 

@@ -91,6 +91,12 @@ void GifFile::frame(const GifFrame& f, int delay_cs) {
         map = GifMakeMapObject(static_cast<int>(colours.size()), colours.data());
         if (!map) fail(E_GIF_ERR_NOT_ENOUGH_MEM);
     }
+    // giflib forgets, without freeing it, the table of the image before
+    // when the next has none.
+    if (!map && gif_->Image.ColorMap) {
+        GifFreeMapObject(gif_->Image.ColorMap);
+        gif_->Image.ColorMap = nullptr;
+    }
     const PixelRect& r = f.rect;
     const bool described = EGifPutExtension(gif_, GRAPHICS_EXT_FUNC_CODE, 4, extension) != GIF_ERROR &&
                            EGifPutImageDesc(gif_, r.left * scale_, r.top * scale_, r.width * scale_, r.height * scale_,

@@ -38,13 +38,26 @@ void append_json_string(std::string& out, const std::string& s) {
 
 const char* boolean(bool b) { return b ? "true" : "false"; }
 
-}  // namespace
+constexpr int rows = machine::TextPlane::rows;
+constexpr int cols = machine::TextPlane::cols;
 
-bool write_snapshot_json(const machine::Machine& m, const ToneHistory& tones, const SnapshotInfo& info,
-                         const JsonOut& json_out) {
-    constexpr std::size_t piece = std::size_t{64} << 10;
-    const machine::TextPlane& t = m.text;
-    std::string out = "{\"format\": 1, \"name\": ";
+// The lines of a list of rows, each made by row(r), and its end.
+template <typename Row>
+void append_rows(std::string& out, const char* name, Row row) {
+    out += " \"";
+    out += name;
+    out += "\": [\n";
+    for (int r = 1; r <= rows; ++r) {
+        out += "  ";
+        row(r);
+        out += r < rows ? ",\n" : "\n";
+    }
+    out += " ],\n";
+}
+
+// Whose snapshot, in what state, when.
+void append_head(std::string& out, const machine::Machine& m, const SnapshotInfo& info) {
+    out += "{\"format\": 1, \"name\": ";
     append_json_string(out, info.name);
     out += ", \"state\": ";
     out += info.exited ? "\"exited\"" : "\"waiting\"";
@@ -52,34 +65,39 @@ bool write_snapshot_json(const machine::Machine& m, const ToneHistory& tones, co
     out += info.exit_status ? std::to_string(*info.exit_status) : "null";
     out += ",\n \"time_ms\": " + std::to_string(m.now_ms());
     out += ", \"keys_read\": " + std::to_string(m.keyboard.keys_read());
-    out += ",\n \"text\": [\n";
-    for (int r = 1; r <= machine::TextPlane::rows; ++r) {
-        out += "  ";
-        append_json_string(out, machine::row_to_utf8(t, r));
-        out += r < machine::TextPlane::rows ? ",\n" : "\n";
-    }
-    out += " ],\n \"sjis\": [\n";
+    out += ",\n";
+}
+
+// The text plane: each row as text, as Shift JIS bytes in hex, and its
+// attributes.
+void append_text_plane(std::string& out, const machine::TextPlane& t) {
+    append_rows(out, "text", [&](int r) { append_json_string(out, machine::row_to_utf8(t, r)); });
     static const char hex[] = "0123456789abcdef";
-    for (int r = 1; r <= machine::TextPlane::rows; ++r) {
-        out += "  \"";
-        for (int c = 1; c <= machine::TextPlane::cols; ++c) {
+    append_rows(out, "sjis", [&](int r) {
+        out += '"';
+        for (int c = 1; c <= cols; ++c) {
             const std::uint8_t b = t.at(c, r).byte;
             out += hex[b >> 4];
             out += hex[b & 15];
         }
-        out += r < machine::TextPlane::rows ? "\",\n" : "\"\n";
-    }
-    out += " ],\n \"attr\": [\n";
-    for (int r = 1; r <= machine::TextPlane::rows; ++r) {
-        out += "  [";
-        for (int c = 1; c <= machine::TextPlane::cols; ++c) {
+        out += '"';
+    });
+    append_rows(out, "attr", [&](int r) {
+        out += '[';
+        for (int c = 1; c <= cols; ++c) {
             out += std::to_string(t.at(c, r).attr);
-            if (c < machine::TextPlane::cols) out += ", ";
+            if (c < cols) out += ", ";
         }
-        out += r < machine::TextPlane::rows ? "],\n" : "]\n";
-    }
-    out += " ],\n \"cursor\": {\"col\": " + std::to_string(t.cursor_col()) +
-           ", \"row\": " + std::to_string(t.cursor_row()) + ", \"visible\": " + boolean(t.cursor_visible()) + "},\n";
+        out += ']';
+    });
+}
+
+// The cursor, the text window and attribute, the function-key row, the
+// graphics plane.
+void append_state(std::string& out, const machine::Machine& m) {
+    const machine::TextPlane& t = m.text;
+    out += " \"cursor\": {\"col\": " + std::to_string(t.cursor_col()) + ", \"row\": " + std::to_string(t.cursor_row()) +
+           ", \"visible\": " + boolean(t.cursor_visible()) + "},\n";
     const machine::Rect& w = t.window();
     out += " \"window\": [" + std::to_string(w.left) + ", " + std::to_string(w.top) + ", " + std::to_string(w.right) +
            ", " + std::to_string(w.bottom) + "]";
@@ -89,6 +107,12 @@ bool write_snapshot_json(const machine::Machine& m, const ToneHistory& tones, co
     out += ",\n \"graphics\": {\"open\": ";
     out += boolean(m.graphics.is_open());
     out += ", \"color\": " + std::to_string(m.graphics.colour()) + "},\n";
+}
+
+// Every tone change since the start; what has grown past a piece goes to
+// json_out on the way. False when it refused a piece.
+bool append_sound(std::string& out, const ToneHistory& tones, const JsonOut& json_out) {
+    constexpr std::size_t piece = std::size_t{64} << 10;
     out += " \"sound\": [";
     bool first = true;
     ToneHistory::Reader tone(tones);
@@ -105,21 +129,39 @@ bool write_snapshot_json(const machine::Machine& m, const ToneHistory& tones, co
             out.clear();
         }
     }
-    out += "],\n \"cells\": [\n";
-    for (int r = 1; r <= machine::TextPlane::rows; ++r) {
-        // the character that starts at each cell, "" for the second cell of a wide one
-        std::vector<std::string> cells(machine::TextPlane::cols);
+    out += "],\n";
+    return true;
+}
+
+// The character that starts at each cell, "" for the second cell of a wide
+// one.
+void append_cells(std::string& out, const machine::TextPlane& t) {
+    out += " \"cells\": [\n";
+    for (int r = 1; r <= rows; ++r) {
+        std::vector<std::string> cells(cols);
         for (const machine::RowChar& ch : machine::decode_row(t, r))
-            if (ch.col >= 1 && ch.col <= machine::TextPlane::cols)
+            if (ch.col >= 1 && ch.col <= cols)
                 cells[static_cast<std::size_t>(ch.col - 1)] = machine::utf8_encode(ch.cp);
         out += "  [";
-        for (int c = 1; c <= machine::TextPlane::cols; ++c) {
+        for (int c = 1; c <= cols; ++c) {
             append_json_string(out, cells[static_cast<std::size_t>(c - 1)]);
-            if (c < machine::TextPlane::cols) out += ", ";
+            if (c < cols) out += ", ";
         }
-        out += r < machine::TextPlane::rows ? "],\n" : "]\n";
+        out += r < rows ? "],\n" : "]\n";
     }
     out += " ]}\n";
+}
+
+}  // namespace
+
+bool write_snapshot_json(const machine::Machine& m, const ToneHistory& tones, const SnapshotInfo& info,
+                         const JsonOut& json_out) {
+    std::string out;
+    append_head(out, m, info);
+    append_text_plane(out, m.text);
+    append_state(out, m);
+    if (!append_sound(out, tones, json_out)) return false;
+    append_cells(out, m.text);
     return json_out(out);
 }
 
