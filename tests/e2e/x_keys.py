@@ -2,7 +2,8 @@
 """x_keys.py COUNT KEY: types KEY (an X keysym name, e.g. 1 or Down) COUNT
 times through the XTest extension, from one connection, as fast as the X
 server takes them (xdotool takes a thousand times longer); ends once the
-server has handled every one."""
+server has handled every one. Says on standard output how many it has
+handled, at every 10,000."""
 import ctypes
 import ctypes.util
 import sys
@@ -36,6 +37,8 @@ def main(argv):
         xtst.XTestFakeKeyEvent(display, code, 0, 0)
         if i % 500 == 499:
             x11.XSync(display, 0)
+        if i % 10000 == 9999:
+            print(i + 1, flush=True)
     x11.XSync(display, 0)
     x11.XCloseDisplay(display)
     return 0

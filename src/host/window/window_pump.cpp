@@ -11,6 +11,26 @@
 
 namespace host::window {
 
+WindowPump::WindowPump(Clock::time_point start, Screen& screen, const SignalWatch& signals)
+    : DisplayPump(start, screen), screen_(screen), signals_(signals), x_(XEvents::of(screen.window())) {
+    if (x_) SDL_AddEventWatch(&WindowPump::watch, this);
+}
+
+WindowPump::~WindowPump() {
+    if (x_) SDL_DelEventWatch(&WindowPump::watch, this);
+}
+
+int WindowPump::watch(void* self, SDL_Event* /*e*/) {
+    auto& pump = *static_cast<WindowPump*>(self);
+    // The signal's own event comes from the watch's thread: only the
+    // program's thread is in the pump, and may speak to the X server.
+    if (std::this_thread::get_id() == pump.thread_ && !pump.input_stopped_ && pump.signals_.pending()) {
+        pump.input_stopped_ = true;
+        pump.x_->stop_input();
+    }
+    return 0;
+}
+
 void WindowPump::take_signal() const {
     if (const int sig = signals_.pending()) throw machine::HostStop{exit_status::of_signal(sig)};
 }
@@ -32,6 +52,7 @@ void WindowPump::take_events(machine::Machine& m) {
     do {
         if (x_) x_->give_batch();
         SDL_PumpEvents();
+        take_signal();
         handle_queued(m);
     } while (x_ && x_->holding());
 }

@@ -6,6 +6,7 @@
 #include <SDL_events.h>
 
 #include <memory>
+#include <thread>
 
 #include "host/core/display_pump.h"
 #include "screen.h"
@@ -17,11 +18,13 @@ namespace host::window {
 
 class WindowPump final : public DisplayPump {
 public:
-    WindowPump(Clock::time_point start, Screen& screen, const SignalWatch& signals)
-        : DisplayPump(start, screen), screen_(screen), signals_(signals), x_(XEvents::of(screen.window())) {}
+    WindowPump(Clock::time_point start, Screen& screen, const SignalWatch& signals);
+    ~WindowPump() override;
+    WindowPump(const WindowPump&) = delete;
+    WindowPump& operator=(const WindowPump&) = delete;
 
     // Silent, the beep is a flash of the margin around the screen.
-    void show_beep() override { screen_.flash(now()); }
+    void show_beep() override { screen_.flash(); }
 
 protected:
     void take_events(machine::Machine& m) override;
@@ -30,6 +33,10 @@ protected:
 private:
     // Ends the run when a signal has come.
     void take_signal() const;
+    // Called by SDL for each event it queues, inside its pump too (which
+    // goes on while the X connection has something to read): once a signal
+    // has come the window takes no more input, so that the pump ends.
+    static int watch(void* self, SDL_Event* e);
     // Handles what SDL's queue holds, without pumping.
     void handle_queued(machine::Machine& m);
     void handle(machine::Machine& m, const SDL_Event& e);
@@ -38,7 +45,9 @@ private:
 
     Screen& screen_;
     const SignalWatch& signals_;
-    std::unique_ptr<XEvents> x_;  // null off X11: SDL waits then
+    std::unique_ptr<XEvents> x_;                           // null off X11: SDL waits then
+    std::thread::id thread_ = std::this_thread::get_id();  // the program's, which pumps
+    bool input_stopped_ = false;
     KeyInput keys_;
 };
 

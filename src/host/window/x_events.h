@@ -14,6 +14,13 @@
 //   26 s of CPU, deaf to signals. A long queue is taken into hand and given
 //   back to Xlib a batch at a time, so that each of SDL's pumps sees a short
 //   one, and the host looks at its signals between them.
+//
+// - The end of input. SDL's pump reads the connection for as long as it has
+//   something to read, so a flood of keys faster than SDL takes them keeps
+//   it in one pump for as long as the flood lasts (a busy machine, or the
+//   X server on the same core), deaf to signals. When a signal comes the
+//   window stops taking input at the server, and what was already on its
+//   way is dropped unread: the pump ends after what else it holds.
 #pragma once
 
 #include <SDL_video.h>
@@ -34,7 +41,7 @@ public:
     // The connection of the window; nullptr when it is not on X11 (Wayland).
     static std::unique_ptr<XEvents> of(SDL_Window* window);
 
-    explicit XEvents(::Display* display) : display_(display) {}
+    XEvents(::Display* display, ::Window window) : display_(display), window_(window) {}
     ~XEvents();
     XEvents(const XEvents&) = delete;
     XEvents& operator=(const XEvents&) = delete;
@@ -54,8 +61,14 @@ public:
     bool give_batch();
     bool holding() const { return !held_.empty(); }
 
+    // The run is ending: the server sends no more keys, buttons or motion
+    // for the window, and those it had sent are dropped, in hand and in
+    // Xlib's queue. Costs one round trip and a look at each event once.
+    void stop_input();
+
 private:
     ::Display* display_;
+    ::Window window_;
     std::deque<XEvent> held_;  // in the order the server sent them
 };
 
