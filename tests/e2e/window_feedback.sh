@@ -14,7 +14,9 @@ snap rejected'
 start_xvfb
 
 # The beep shown: the presents are logged, so a flash of 0.15 s is not
-# left to a screenshot's luck.
+# left to a screenshot's luck. (It lasts from the picture that first shows
+# it, so that a program that runs late on a busy machine shows it all the
+# same.)
 export HIMANDO_PRESENT_LOG=$work/presents.log
 start_himando --window --scale 1 --mute
 if [[ -z ${HIMANDO_RENDERER:-} ]]; then
@@ -27,7 +29,7 @@ await_frame menu
 flashes_before=$(grep -c flash "$work/presents.log")
 xdo key 1 Return 9 9 Return
 await_frame rejected
-for _ in $(seq 100); do
+for _ in $(seq 600); do
     tail -1 "$work/presents.log" | grep -qv flash && (($(grep -c flash "$work/presents.log") > flashes_before)) && break
     sleep 0.05
 done

@@ -252,4 +252,56 @@ TEST_F(OffscreenWindow, AGpuThatCannotTakeThePictureAgainSaysSoAndTheWindowDraws
     EXPECT_EQ((render::Rgb{r, g, b}), render::text_colour(4));
 }
 
+// Whether each picture presented shows the flash.
+class RecordsFlashes : public host::window::Presenter {
+public:
+    explicit RecordsFlashes(std::vector<bool>& flashes) : flashes_(flashes) {}
+    void present(const render::Frame&, const host::window::Strip&, const std::vector<SDL_Rect>&, bool,
+                 bool flash) override {
+        flashes_.push_back(flash);
+    }
+    void output_size(int& w, int& h) override { w = 800, h = 500; }
+
+private:
+    std::vector<bool>& flashes_;
+};
+
+// A beep's flash is seen for 150 ms from the first picture that shows it,
+// however late the program's thread comes to show it (a busy machine), and
+// a beep during a flash lengthens it.
+TEST_F(OffscreenWindow, EveryBeepIsAFlashSeenForItsLengthFromItsFirstPicture) {
+    using ms = std::chrono::milliseconds;
+    struct Case {
+        const char* what;
+        std::vector<int> beeps_at;                // ms, each before the show at the same time
+        std::vector<std::pair<int, bool>> shows;  // ms, and whether that picture flashes
+    };
+    const Case cases[] = {
+        {"shown at once", {0}, {{0, true}, {149, true}, {150, false}}},
+        {"shown 400 ms late", {0}, {{400, true}, {549, true}, {550, false}}},
+        {"shown 5 s late", {0}, {{5000, true}, {5150, false}}},
+        {"a second beep during the flash", {0, 100}, {{0, true}, {100, true}, {249, true}, {250, false}}},
+    };
+    for (const Case& c : cases) {
+        host::window::Screen screen({1, false, false, host::Renderer::software});
+        std::vector<bool> flashes;
+        screen.use_presenter(std::make_unique<RecordsFlashes>(flashes));
+        const machine::Machine m;
+        const auto t0 = std::chrono::steady_clock::now();
+        // The picture before the beep, and how the cursor's blink left it.
+        screen.show(m, t0 - ms(1000));
+        std::size_t beep = 0;
+        for (const auto& [at, flashing] : c.shows) {
+            for (; beep < c.beeps_at.size() && c.beeps_at[beep] <= at; ++beep) {
+                screen.flash();
+                EXPECT_LE(screen.next_change(t0 + ms(c.beeps_at[beep])), t0 + ms(c.beeps_at[beep])) << c.what;
+            }
+            // The picture on screen is the last one presented.
+            screen.show(m, t0 + ms(at));
+            ASSERT_FALSE(flashes.empty()) << c.what;
+            EXPECT_EQ(flashes.back(), flashing) << c.what << ": the picture at " << at << " ms";
+        }
+    }
+}
+
 }  // namespace

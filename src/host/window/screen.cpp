@@ -121,8 +121,6 @@ void Screen::toggle_fullscreen() {
     dirty_ = true;
 }
 
-void Screen::flash(Clock::time_point now) { flash_until_ = now + flash_length; }
-
 void Screen::note(const std::string& text, Clock::time_point now) {
     // ASCII: Xlib drops a title it cannot convert in the C locale.
     SDL_SetWindowTitle(window_, ("himando - " + text).c_str());
@@ -130,6 +128,7 @@ void Screen::note(const std::string& text, Clock::time_point now) {
 }
 
 std::optional<Screen::Clock::time_point> Screen::next_change(Clock::time_point now) const {
+    if (flash_asked_) return now;
     return earliest(earliest(blink_.next_change(now), flash_until_), note_until_);
 }
 
@@ -168,7 +167,14 @@ void Screen::show(const machine::Machine& m, Clock::time_point now) {
         SDL_SetWindowTitle(window_, "himando");
         note_until_.reset();
     }
-    if (flash_until_ && now >= *flash_until_) flash_until_.reset();
+    // A flash lasts from the picture that first shows it: a program that
+    // runs late (a busy machine) would otherwise let it pass unseen.
+    if (flash_asked_) {
+        flash_until_ = now + flash_length;
+        flash_asked_ = false;
+    } else if (flash_until_ && now >= *flash_until_) {
+        flash_until_.reset();
+    }
     const bool flashing = flash_until_.has_value();
     bool whole = dirty_ || flashing != flash_shown_;
 

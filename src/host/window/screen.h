@@ -68,8 +68,9 @@ public:
     // GPU lost what it held; when it cannot take the frame again the screen
     // says so and draws in software from then on.
     void invalidate(bool textures_lost = false);
-    // The beep shown instead of heard: the margin around the screen flashes.
-    void flash(Clock::time_point now);
+    // The beep shown instead of heard: the margin around the screen flashes
+    // for a moment from the next picture on, however late that comes.
+    void flash() { flash_asked_ = true; }
     // A few seconds of "himando - note" in the window's title.
     void note(const std::string& text, Clock::time_point now);
 
@@ -103,6 +104,7 @@ private:
     int cursor_col_ = 0, cursor_row_ = 0;  // where the picture on screen has it
     bool cursor_on_ = false;               // shown and lit in the picture on screen
     CursorBlink blink_;
+    bool flash_asked_ = false;  // by a beep, not yet shown
     std::optional<Clock::time_point> flash_until_;
     bool flash_shown_ = false;
     std::optional<Clock::time_point> note_until_;
