@@ -14,8 +14,9 @@ done
 python3 "$top/bench/beep_latency.py" "$himando" terminal "$beeps"
 
 work=$(mktemp -d)
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-xvfb=$!
-trap 'kill $xvfb 2>/dev/null; rm -rf "$work"' EXIT
-for _ in $(seq 200); do [[ -s $work/display ]] && break; sleep 0.05; done
-DISPLAY=:$(head -1 "$work/display") python3 "$top/bench/beep_latency.py" "$himando" window "$beeps"
+xvfb_pid=
+# shellcheck source=tools/xvfb.bash
+source "$top/tools/xvfb.bash"
+trap 'stop_xvfb; rm -rf "$work"' EXIT
+xvfb_size=1280x1024 start_xvfb
+python3 "$top/bench/beep_latency.py" "$himando" window "$beeps"

@@ -43,14 +43,14 @@ tmux_socket=himando-figures-$$
 cleanup() {
     [[ -n $run_pid ]] && kill "$run_pid" 2>/dev/null
     tmux -L "$tmux_socket" kill-server 2>/dev/null
-    [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null
+    stop_xvfb
     wait 2>/dev/null
     rm -rf "$work"
 }
 trap cleanup EXIT
 
-# shellcheck source=bench/xvfb.bash
-source "$top/bench/xvfb.bash"
+# shellcheck source=tools/xvfb.bash
+source "$top/tools/xvfb.bash"
 start_xvfb
 
 ticks=$(getconf CLK_TCK)

@@ -47,14 +47,14 @@ xvfb_pid=
 pids=()
 cleanup() {
     for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
-    [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null
+    stop_xvfb
     wait 2>/dev/null
     rm -rf "$work"
 }
 trap cleanup EXIT
 
-# shellcheck source=bench/xvfb.bash
-source "$top/bench/xvfb.bash"
+# shellcheck source=tools/xvfb.bash
+source "$top/tools/xvfb.bash"
 start_xvfb
 
 # Starts a window at X,Y and adds "LABEL=WINDOW_ID" to the injector's targets.

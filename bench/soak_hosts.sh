@@ -9,12 +9,14 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 hold=${1:-5}
 himando=${HIMANDO:-$top/build/himando}
 work=$(mktemp -d)
-xvfb=
+xvfb_pid=
 sock="himando-soak-$$"
+# shellcheck source=tools/xvfb.bash
+source "$top/tools/xvfb.bash"
 cleanup() {
     tmux -L "$sock" kill-server 2>/dev/null || true
-    [[ -n $xvfb ]] && kill "$xvfb" 2>/dev/null
     [[ -n ${window:-} ]] && kill "$window" 2>/dev/null
+    stop_xvfb
     wait 2>/dev/null || true
     rm -rf "$work"
 }
@@ -32,10 +34,8 @@ report() {
     echo "$what: after ${hold} s:  $(memory "$pid")"
 }
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-xvfb=$!
-for _ in $(seq 200); do [[ -s $work/display ]] && break; sleep 0.05; done
-DISPLAY=:$(head -1 "$work/display") SDL_AUDIODRIVER=dummy "$himando" --window --scale 1 2>/dev/null &
+xvfb_size=1280x1024 start_xvfb
+SDL_AUDIODRIVER=dummy "$himando" --window --scale 1 2>/dev/null &
 window=$!
 sleep 2  # past the title jingle
 report "window  " "$window"

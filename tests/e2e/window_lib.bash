@@ -6,10 +6,13 @@ e2e=$HIMANDO_SOURCE/tests/e2e
 work=$(mktemp -d)
 xvfb_pid=
 himando_pid=
+# start_xvfb: an X server on a free display, without a window manager
+# shellcheck source=tools/xvfb.bash
+source "$HIMANDO_SOURCE/tools/xvfb.bash"
 
 window_cleanup() {
     [[ -n $himando_pid ]] && kill "$himando_pid" 2>/dev/null
-    [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null
+    stop_xvfb
     wait 2>/dev/null
     [[ -n ${KEEP_WORK:-} ]] && echo "work: $work" >&2 || rm -rf "$work"
 }
@@ -23,21 +26,6 @@ die() {
 for tool in Xvfb xdotool import convert python3; do
     command -v "$tool" >/dev/null || die "$tool is missing (tools/deps.sh --test installs it)"
 done
-
-# An X server on a free display, without a window manager.
-start_xvfb() {
-    # (gone first: a test that starts a second server must not read the
-    # first one's number before the new one has written its own)
-    rm -f "$work/display"
-    Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-    xvfb_pid=$!
-    for _ in $(seq 400); do
-        [[ -s $work/display ]] && break
-        sleep 0.05
-    done
-    [[ -s $work/display ]] || die "Xvfb did not start: $(cat "$work/xvfb.log")"
-    export DISPLAY=:$(head -1 "$work/display")
-}
 
 # xdotool, tried again when the X server turned its connection away (Xvfb
 # does so now and then while connections come and go; xdotool did nothing
