@@ -114,6 +114,34 @@ def switches(pid, only_audio=False):
     return total
 
 
+def children(pid):
+    kids = []
+    try:
+        for tid in os.listdir(f"/proc/{pid}/task"):
+            with open(f"/proc/{pid}/task/{tid}/children") as f:
+                kids += [int(k) for k in f.read().split()]
+    except OSError:
+        pass
+    return kids
+
+
+def himando_below(pid):
+    """The pid of the himando that pid is or started (its child, or further
+    down), None while there is none: found by parent, so never another
+    run's himando on a shared machine."""
+    level = [pid]
+    while level:
+        for p in level:
+            try:
+                with open(f"/proc/{p}/comm") as f:
+                    if f.read().strip() == "himando":
+                        return p
+            except OSError:
+                pass
+        level = [k for p in level for k in children(p)]
+    return None
+
+
 def audio_threads(pid):
     return [n for n in task_names(pid) if n.startswith(AUDIO)]
 
@@ -130,17 +158,18 @@ def main(argv):
     proc = None
     if host == "terminal":
         subprocess.run(["tmux", "-L", session, "new-session", "-d", "-x", "100", "-y", "30", "-s", session,
-                        "env", f"SDL_AUDIODRIVER=disk", f"SDL_DISKAUDIOFILE={audio_file}", himando, "--tty"], check=True)
+                        "env", "SDL_AUDIODRIVER=disk", f"SDL_DISKAUDIOFILE={audio_file}", himando, "--tty"], check=True)
 
         def send(*keys):
             subprocess.run(["tmux", "-L", session, "send-keys", "-t", session, *keys], check=True)
 
         enter = "Enter"
+        pane = subprocess.run(["tmux", "-L", session, "display", "-p", "-t", session, "#{pane_pid}"],
+                              capture_output=True, text=True, check=True).stdout.strip()
         pid = None
         for _ in range(100):
-            out = subprocess.run(["pgrep", "-f", "-n", f"^{himando} --tty"], capture_output=True, text=True)
-            if out.stdout.strip():
-                pid = int(out.stdout.split()[0])
+            pid = himando_below(int(pane))
+            if pid:
                 break
             time.sleep(0.05)
     else:
