@@ -11,25 +11,44 @@ else: no listings, nothing a symlink reaches outside FOLDER. FILE.br or
 FILE.gz beside FILE goes out instead of it, with Content-Encoding, to a
 browser that takes that encoding. Only requests for 127.0.0.1, localhost or
 [::1] with the port are answered (a page elsewhere cannot reach this one by
-pointing its own name at 127.0.0.1). A connection idle for 10 s is closed,
-and beyond 64 at once, or at the open-file limit, a connection is answered
-503 and closed.
+pointing its own name at 127.0.0.1), and only HTTP/1.0 and 1.1.
+
+Cheap to the browser that uses it whatever else comes: a connection has 5 s
+from when it opens, or its last answer ends, to the end of its request's
+headers, however slowly they drip; until then it waits with the others in
+one thread and holds no thread of its own, and beyond 256 of them the one
+that has waited longest is closed, so that a new connection (the user's
+browser) is always read. At most 64 requests are answered at once; past
+that, or at the open-file limit, a request is answered 503 and closed.
 """
-import errno
+import collections
 import email.utils
+import errno
 import http.server
+import io
 import os
 import re
+import selectors
 import signal
 import socket
-import socketserver
 import stat
 import sys
 import threading
+import time
 import urllib.parse
 
-IDLE_TIMEOUT = 10.0
+# From the moment a connection opens, or its last answer ends, to the end of
+# its request's headers.
+REQUEST_TIMEOUT = 5.0
+# Each write of an answer, for the browser to take it.
+SEND_TIMEOUT = 10.0
+# Requests answered at once.
 MAX_CONNECTIONS = 64
+# Connections waiting for their requests (they cost a descriptor and what
+# they have sent; the one waiting longest goes first).
+MAX_WAITING = 256
+# A request's line and headers at most (a browser's are a kilobyte or two).
+HEAD_LIMIT = 65536
 
 # What the page needs and no more: its own scripts, WebAssembly compiled
 # from its own index.wasm, the inline style of index.html, its icon.
@@ -157,18 +176,55 @@ def _etag(st, encoding):
     return f'"{st.st_mtime_ns:x}-{st.st_size:x}{"-" + encoding if encoding else ""}"'
 
 
+_HTTP_1 = re.compile(rb"HTTP/1\.[0-9]+")
+_HTTP_VERSION = re.compile(rb"HTTP/[0-9]+(\.[0-9]+)?")
+
+
 class _Handler(http.server.BaseHTTPRequestHandler):
+    """Answers one request, whose line and headers are head (None: they were
+    too long), on a connection the server then keeps or closes."""
+
     protocol_version = "HTTP/1.1"
+    # An error in the request line is answered as any other, with a status
+    # line and headers (HTTP/0.9's answers have neither).
+    default_request_version = "HTTP/1.0"
     # The headers and the file go out in two writes: without this the file
     # would wait for the browser's delayed acknowledgement of the headers.
     disable_nagle_algorithm = True
+
+    def __init__(self, conn, address, server, head):
+        self.head = head
+        super().__init__(conn, address, server)
 
     def version_string(self):
         return "himando"
 
     def setup(self):
-        self.timeout = self.server.idle_timeout
-        super().setup()
+        self.connection = self.request
+        self.connection.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, True)
+        self.rfile = io.BytesIO(self.head or b"")
+        self.wfile = _Writer(self.connection)
+
+    def handle(self):
+        self.close_connection = True
+        if self.head is None:
+            self.requestline, self.command, self.request_version = "", None, "HTTP/1.1"
+            self.send_error(431, explain="The request's line and headers are too long.")
+            return
+        self.handle_one_request()
+
+    def parse_request(self):
+        # Neither HTTP/0.9's form (no version) nor another version than 1.x.
+        words = self.raw_requestline.split()
+        if len(words) == 2 or (len(words) == 3 and not _HTTP_1.fullmatch(words[2])):
+            self.command, self.request_version = None, "HTTP/1.1"
+            self.requestline = str(self.raw_requestline, "iso-8859-1").rstrip("\r\n")
+            if len(words) == 3 and _HTTP_VERSION.fullmatch(words[2]):
+                self.send_error(505, explain="This server speaks HTTP/1.0 and HTTP/1.1.")
+            else:
+                self.send_error(400, explain="A request line is a method, a path and HTTP/1.0 or HTTP/1.1.")
+            return False
+        return super().parse_request()
 
     def log_message(self, *args):
         pass
@@ -277,25 +333,81 @@ class _Handler(http.server.BaseHTTPRequestHandler):
         return False
 
 
-class _HTTPServer(socketserver.TCPServer):
-    """One thread a connection, at most max_connections of them; past that,
-    or out of file descriptors, a connection is answered 503 and closed."""
+class _Waiting:
+    """A connection waiting for its request: what came of it so far, and
+    since when it waits."""
 
-    allow_reuse_address = True
-    request_queue_size = 128
+    __slots__ = ("sock", "address", "data", "looked", "since")
 
-    def __init__(self, address, root, idle_timeout, max_connections):
+    def __init__(self, sock, address, data):
+        self.sock, self.address, self.data, self.since = sock, address, bytearray(data), time.monotonic()
+        self.looked = 0  # how much of data is known to hold no end of the headers
+
+
+class _Writer(io.RawIOBase):
+    """A connection's writing side for the handler: each write sent whole."""
+
+    def __init__(self, sock):
+        super().__init__()
+        self._sock = sock
+
+    def writable(self):
+        return True
+
+    def write(self, data):
+        self._sock.sendall(data)
+        return len(data)
+
+
+_HEAD_END = re.compile(rb"\n\r?\n")
+
+
+class _HTTPServer:
+    """One thread takes the connections and reads what each sends until its
+    request's headers are whole; the request is then answered in a thread of
+    its own, and a connection kept alive comes back to wait for the next.
+    A connection that waits holds no thread: it has request_timeout to send
+    its headers, and beyond max_waiting connections the one that has waited
+    longest is closed. At most max_connections requests are answered at
+    once; past that, or out of file descriptors, a request is answered 503."""
+
+    def __init__(self, address, root, request_timeout, send_timeout, max_connections, max_waiting):
         self.root = root
-        self.idle_timeout = idle_timeout
-        self.slots = threading.BoundedSemaphore(max_connections)
-        self.ended = threading.Condition()
+        self.request_timeout = request_timeout
+        self.send_timeout = send_timeout
+        self.max_connections = max_connections
+        self.max_waiting = max_waiting
         self.reserve = None
-        super().__init__(address, _Handler)
+        self.socket = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+        try:
+            self.socket.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+            self.socket.bind(address)
+            self.socket.listen(128)
+        except OSError:
+            self.socket.close()
+            raise
         # accept() must not block when a client went away after select().
         self.socket.setblocking(False)
+        self.server_address = self.socket.getsockname()
         port = self.server_address[1]
         names = ["127.0.0.1", "localhost", "[::1]"]
         self.hosts = {f"{n}:{port}" for n in names} | (set(names) if port == 80 else set())
+        self.selector = selectors.DefaultSelector()
+        self.selector.register(self.socket, selectors.EVENT_READ)
+        # Written by an answering thread that hands a connection back, or by
+        # shutdown(), to wake the selector.
+        self.wake_from, self.wake = socket.socketpair()
+        for s in (self.wake_from, self.wake):
+            s.setblocking(False)
+        self.selector.register(self.wake_from, selectors.EVENT_READ)
+        self.waiting = collections.OrderedDict()  # by descriptor, the longest waiting first
+        self.lock = threading.Lock()
+        self.answering = 0
+        self.handed_back = collections.deque()
+        self.ended = threading.Condition()
+        self.stop = False
+        self.stopped = threading.Event()
+        self.stopped.set()
         # Kept open to be closed when accept() finds no descriptor left: then
         # one waiting connection can still be taken and answered.
         self.reserve = self._open_reserve()
@@ -307,18 +419,177 @@ class _HTTPServer(socketserver.TCPServer):
         except OSError:
             return None
 
-    def service_actions(self):
-        # A reserve lost at the limit is taken again once a descriptor is free.
-        if self.reserve is None:
-            self.reserve = self._open_reserve()
-
-    def get_request(self):
+    def serve_forever(self):
+        self.stopped.clear()
         try:
-            return self.socket.accept()
-        except OSError as e:
-            if e.errno in _OUT_OF_FILES:
-                self.out_of_files()
-            raise
+            while not self.stop:
+                # What the connections taken sent first, then new ones: a
+                # flood of new connections cannot keep a request unread.
+                ready = self.selector.select(self.timeout())
+                for key, _ in ready:
+                    if key.fileobj is self.wake_from:
+                        self.drain_wake()
+                    elif key.fileobj is not self.socket:
+                        self.read(key.data)
+                if any(key.fileobj is self.socket for key, _ in ready):
+                    self.accept()
+                self.take_handed_back()
+                self.close_overdue()
+                # A reserve lost at the limit is taken again once a descriptor is free.
+                if self.reserve is None:
+                    self.reserve = self._open_reserve()
+        finally:
+            self.stopped.set()
+
+    def shutdown(self):
+        self.stop = True
+        self.poke()
+        self.stopped.wait()
+
+    def timeout(self):
+        """Until the longest waiting connection's deadline; without one, no end
+        (a second while the reserve descriptor is missing)."""
+        if self.waiting:
+            first = next(iter(self.waiting.values()))
+            return max(0.0, first.since + self.request_timeout - time.monotonic())
+        return 1.0 if self.reserve is None else None
+
+    def poke(self):
+        try:
+            self.wake.send(b"\0")
+        except OSError:
+            pass  # full: the selector is woken already
+
+    def drain_wake(self):
+        try:
+            while self.wake_from.recv(4096):
+                pass
+        except OSError:
+            pass
+
+    # A few at a time, so that the connections taken are read in between.
+    ACCEPTS_AT_ONCE = 16
+
+    def accept(self):
+        for _ in range(self.ACCEPTS_AT_ONCE):
+            try:
+                conn, address = self.socket.accept()
+            except (BlockingIOError, InterruptedError):
+                return
+            except OSError as e:
+                if e.errno in _OUT_OF_FILES:
+                    self.out_of_files()
+                    return
+                continue  # a client that went away meanwhile
+            conn.setblocking(False)
+            self.start_waiting(conn, address, b"")
+
+    def start_waiting(self, conn, address, data):
+        if len(self.waiting) >= self.max_waiting:
+            _, longest = self.waiting.popitem(last=False)
+            self.drop(longest)
+        w = _Waiting(conn, address, data)
+        self.waiting[conn.fileno()] = w
+        self.selector.register(conn, selectors.EVENT_READ, w)
+        if data:
+            self.take_request(w)  # sent at once after the last one
+
+    def stop_waiting(self, w):
+        del self.waiting[w.sock.fileno()]
+        self.selector.unregister(w.sock)
+
+    def drop(self, w):
+        self.selector.unregister(w.sock)
+        w.sock.close()
+
+    def close_overdue(self):
+        now = time.monotonic()
+        while self.waiting:
+            first = next(iter(self.waiting.values()))
+            if first.since + self.request_timeout > now:
+                break
+            self.waiting.popitem(last=False)
+            self.drop(first)
+
+    def read(self, w):
+        try:
+            data = w.sock.recv(65536)
+        except (BlockingIOError, InterruptedError):
+            return
+        except OSError:
+            data = b""
+        if not data:
+            self.stop_waiting(w)
+            w.sock.close()
+            return
+        w.data += data
+        self.take_request(w)
+
+    def take_request(self, w):
+        """When w's headers are whole (or too long to be), answers them."""
+        # (Each byte looked at once, however the request drips.)
+        end = _HEAD_END.search(w.data, max(0, w.looked - 2))
+        w.looked = len(w.data)
+        if end is None and len(w.data) <= HEAD_LIMIT:
+            return
+        self.stop_waiting(w)
+        if end is None:
+            self.answer(w.sock, w.address, None, b"")
+        else:
+            self.answer(w.sock, w.address, bytes(w.data[:end.end()]), bytes(w.data[end.end():]))
+
+    def answer(self, conn, address, head, rest):
+        with self.lock:
+            free = self.answering < self.max_connections
+            if free:
+                self.answering += 1
+        if free:
+            try:
+                threading.Thread(target=self.answer_in_thread, args=(conn, address, head, rest), daemon=True).start()
+                return
+            except RuntimeError:
+                self.answered()
+        self.refuse(conn)
+
+    def answer_in_thread(self, conn, address, head, rest):
+        keep = False
+        try:
+            conn.setblocking(True)
+            conn.settimeout(self.send_timeout)
+            keep = not _Handler(conn, address, self, head).close_connection
+        except Exception:
+            self.handle_error()
+        finally:
+            self.answered()
+            if keep:
+                with self.lock:
+                    self.handed_back.append((conn, address, rest))
+                self.poke()
+            else:
+                self.close(conn)
+
+    def answered(self):
+        with self.lock:
+            self.answering -= 1
+        with self.ended:
+            self.ended.notify_all()
+
+    def take_handed_back(self):
+        while True:
+            with self.lock:
+                if not self.handed_back:
+                    return
+                conn, address, rest = self.handed_back.popleft()
+            conn.setblocking(False)
+            self.start_waiting(conn, address, rest)
+
+    @staticmethod
+    def close(conn):
+        try:
+            conn.shutdown(socket.SHUT_WR)
+        except OSError:
+            pass
+        conn.close()
 
     def out_of_files(self):
         if self.reserve is not None:
@@ -352,35 +623,24 @@ class _HTTPServer(socketserver.TCPServer):
         finally:
             conn.close()
 
-    def process_request(self, request, client_address):
-        if not self.slots.acquire(blocking=False):
-            self.refuse(request)
-            return
-        try:
-            threading.Thread(target=self.serve_connection, args=(request, client_address), daemon=True).start()
-        except RuntimeError:
-            self.slots.release()
-            self.refuse(request)
-
-    def serve_connection(self, request, client_address):
-        try:
-            self.finish_request(request, client_address)
-        except Exception:
-            self.handle_error(request, client_address)
-        finally:
-            self.shutdown_request(request)
-            self.slots.release()
-            with self.ended:
-                self.ended.notify_all()
-
-    def handle_error(self, request, client_address):
+    @staticmethod
+    def handle_error():
         # A browser that hangs up mid-file (a reload, say) is no error.
         error = sys.exc_info()[1]
         if not isinstance(error, (ConnectionError, TimeoutError)):
             report(f"while answering a request: {type(error).__name__}: {error}")
 
     def server_close(self):
-        super().server_close()
+        for w in self.waiting.values():
+            w.sock.close()
+        self.waiting.clear()
+        with self.lock:
+            for conn, _, _ in self.handed_back:
+                conn.close()
+            self.handed_back.clear()
+        self.selector.close()
+        for s in (self.socket, self.wake_from, self.wake):
+            s.close()
         if self.reserve is not None:
             os.close(self.reserve)
             self.reserve = None
@@ -390,8 +650,10 @@ class Server:
     """A static HTTP server for one folder on 127.0.0.1, by default on a free
     port; as a context manager it serves in a thread."""
 
-    def __init__(self, directory, port=0, idle_timeout=IDLE_TIMEOUT, max_connections=MAX_CONNECTIONS):
-        self.httpd = _HTTPServer(("127.0.0.1", port), os.path.realpath(directory), idle_timeout, max_connections)
+    def __init__(self, directory, port=0, request_timeout=REQUEST_TIMEOUT, send_timeout=SEND_TIMEOUT,
+                 max_connections=MAX_CONNECTIONS, max_waiting=MAX_WAITING):
+        self.httpd = _HTTPServer(("127.0.0.1", port), os.path.realpath(directory), request_timeout, send_timeout,
+                                 max_connections, max_waiting)
         self.port = self.httpd.server_address[1]
         self.url = f"http://127.0.0.1:{self.port}/"
         self.thread = threading.Thread(target=self.httpd.serve_forever, daemon=True)

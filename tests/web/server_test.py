@@ -1,25 +1,31 @@
 #!/usr/bin/python3
 """The server of ./run --web (tools/serve_web.py) against a small fixture
-folder; no browser and no built page needed.
+folder; no built page needed, and a browser (headless Chromium) only for a
+page elsewhere that floods it.
 
     /usr/bin/python3 tests/web/server_test.py [TEST...]
 """
+import functools
 import gzip
 import http.client
+import http.server
 import os
 import re
+import select
 import signal
 import socket
 import subprocess
 import sys
 import tempfile
 import threading
+import time
 import unittest
 
 TOOLS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools")
 SERVE_WEB = os.path.join(TOOLS, "serve_web.py")
 sys.path.insert(0, TOOLS)
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import harness  # noqa: E402
 import serve_web  # noqa: E402
 from waiting import wait_until  # noqa: E402
 
@@ -264,8 +270,8 @@ class Encodings(ServerCase):
                     self.assertEqual(r.header("Vary"), "Accept-Encoding")
 
 
-class IdleTimeout(ServerCase):
-    server_options = {"idle_timeout": 0.3}
+class RequestDeadline(ServerCase):
+    server_options = {"request_timeout": 0.3}
 
     def test_an_idle_connection_is_closed_before_and_between_requests(self):
         with socket.create_connection(("127.0.0.1", self.port), timeout=10) as s:
@@ -279,23 +285,236 @@ class IdleTimeout(ServerCase):
             self.assertEqual(read_response(s).body, INDEX)
             self.assertTrue(closed_by_server(s))
 
+    def test_a_request_that_drips_is_closed_at_the_deadline_however_often_bytes_come(self):
+        # A byte every 50 ms: the request would be whole after 4 s.
+        whole = request(self.port, "/index.html")
+        with socket.create_connection(("127.0.0.1", self.port), timeout=10) as s:
+            sent = 0
+            try:
+                while sent < len(whole):
+                    s.sendall(whole[sent:sent + 1])
+                    sent += 1
+                    if select.select([s], [], [], 0.05)[0]:
+                        break
+                answer = s.recv(65536)
+            except ConnectionError:
+                answer = b""
+            self.assertLess(sent, len(whole), "the server took the whole request")
+            self.assertEqual(answer, b"")
 
-class ConnectionBound(ServerCase):
-    server_options = {"max_connections": 3}
+    def test_two_requests_sent_at_once_are_both_answered(self):
+        one = request(self.port, "/index.html").replace(b"Connection: close\r\n", b"")
+        with socket.create_connection(("127.0.0.1", self.port), timeout=10) as s:
+            s.sendall(one + request(self.port, "/docs/note.txt"))
+            self.assertEqual(read_response(s).body, INDEX)
+            self.assertEqual(read_response(s).body, b"a note")
+            self.assertTrue(closed_by_server(s))
 
-    def test_past_the_bound_a_connection_is_answered_503_until_one_ends(self):
+
+class Versions(ServerCase):
+    def test_only_http_1_is_spoken_and_anything_else_is_answered_with_headers(self):
+        host = b"Host: 127.0.0.1:%d\r\n\r\n" % self.port
+        for line, status in [
+            (b"GET / HTTP/1.1", 200), (b"GET / HTTP/1.0", 200), (b"GET / HTTP/1.2", 200),
+            (b"GET / HTTP/2.0", 505), (b"GET / HTTP/3", 505), (b"GET / HTTP/0.9", 505), (b"GET / HTTP/12.3", 505),
+            (b"GET /", 400), (b"GET / FTP/1.1", 400), (b"GET / HTTP/x", 400), (b"GET / HTTP/1.1 again", 400),
+            (b"GET", 400),
+        ]:
+            with self.subTest(line):
+                r = self.send(line + b"\r\n" + host)
+                self.assertEqual(r.status, status)
+                if status != 200:
+                    self.assertEqual(r.header("Connection"), "close")
+                    self.assertEqual(r.header("Content-Type"), "text/html;charset=utf-8")
+
+    def test_a_request_whose_headers_never_end_is_answered_431(self):
+        # One byte past the bound: all of it is read before the answer, which
+        # a reset for unread bytes would otherwise overtake.
+        start = b"GET / HTTP/1.1\r\nHost: 127.0.0.1:%d\r\nX-Long: " % self.port
+        r = self.send(start + b"a" * (serve_web.HEAD_LIMIT + 1 - len(start)))
+        self.assertEqual((r.status, r.header("Connection")), (431, "close"))
+
+
+class Bounds(ServerCase):
+    server_options = {"max_connections": 2, "max_waiting": 3, "send_timeout": 60}
+
+    @classmethod
+    def setUpClass(cls):
+        super().setUpClass()
+        # Far more than a connection's buffers hold: its answer waits for a reader.
+        with open(os.path.join(cls.page, "big.bin"), "wb") as f:
+            f.truncate(256 << 20)
+
+    def test_past_the_waiting_bound_the_connection_that_waited_longest_is_closed(self):
         held = [socket.create_connection(("127.0.0.1", self.port), timeout=10) for _ in range(3)]
         try:
-            # Accepted in the order they came, so the fourth is one too many.
-            r = self.fetch("/")
-            self.assertEqual((r.status, r.header("Retry-After"), r.header("Connection")), (503, "1", "close"))
-            held[0].sendall(request(self.port, "/index.html"))
-            self.assertEqual(read_response(held[0]).body, INDEX)
+            # The fourth is read and answered; the first of the three goes.
+            self.assertEqual(self.fetch("/").status, 200)
             self.assertTrue(closed_by_server(held[0]))
-            wait_until(lambda: self.fetch("/").status == 200, "a free connection")
+            held[1].sendall(request(self.port, "/index.html"))
+            self.assertEqual(read_response(held[1]).body, INDEX)
         finally:
             for s in held:
                 s.close()
+
+    def test_past_the_bound_of_answers_a_request_is_answered_503_until_one_ends(self):
+        readers = [socket.create_connection(("127.0.0.1", self.port), timeout=10) for _ in range(2)]
+        try:
+            for s in readers:
+                s.sendall(request(self.port, "/big.bin"))
+                head = b""
+                while b"\r\n\r\n" not in head:
+                    head += s.recv(4096)
+                self.assertTrue(head.startswith(b"HTTP/1.1 200 "), head[:40])
+            # Both answers wait for readers that do not read.
+            r = self.fetch("/")
+            self.assertEqual((r.status, r.header("Retry-After"), r.header("Connection")), (503, "1", "close"))
+            readers[0].close()
+            wait_until(lambda: self.fetch("/").status == 200, "an answer's thread free again")
+        finally:
+            for s in readers:
+                s.close()
+
+
+class Flood(threading.Thread):
+    """count connections to port, each opened again as soon as the server
+    closes it, for as long as the flood lasts; with drip, each sends a byte
+    of a request that never ends every drip seconds, else nothing."""
+
+    def __init__(self, port, count, drip=None):
+        super().__init__(daemon=True)
+        self.port, self.count, self.drip = port, count, drip
+        self.ending = threading.Event()
+        self.connected = 0  # connections open at once, at the most
+        self.closed = 0  # how many of them the server closed
+
+    def __enter__(self):
+        self.start()
+        return self
+
+    def __exit__(self, *exc):
+        self.ending.set()
+        self.join(20)
+
+    def run(self):
+        held, begun = [], set()
+        next_drip = time.monotonic()
+        while not self.ending.is_set():
+            while len(held) < self.count:
+                try:
+                    held.append(socket.create_connection(("127.0.0.1", self.port), timeout=10))
+                except OSError:
+                    break
+            self.connected = max(self.connected, len(held))
+            if self.drip and time.monotonic() >= next_drip:
+                next_drip = time.monotonic() + self.drip
+                for s in held:
+                    try:
+                        # "Gaaaa..." (never a whole line)
+                        s.send(b"a" if s in begun else b"G")
+                        begun.add(s)
+                    except OSError:
+                        pass
+            for s in select.select(held, [], [], 0.02)[0]:
+                try:
+                    data = s.recv(65536)
+                except OSError:
+                    data = b""
+                if not data:
+                    s.close()
+                    held.remove(s)
+                    begun.discard(s)
+                    self.closed += 1
+        for s in held:
+            s.close()
+
+
+class Floods(ServerCase):
+    """The user's own requests are answered while another program, or a page
+    in a browser, keeps connections open to the server: each flood bounded,
+    on loopback. The server closes the flood's connections after a second
+    here, so that they are opened again and again within the test."""
+
+    server_options = {"request_timeout": 1.0}
+
+    def assert_served_through(self, rounds_closed, rounds=3):
+        """The user's requests get 200 once the flood holds its connections,
+        and again after each time the server closed them and they came back."""
+        for n in range(rounds):
+            r = self.fetch("/index.html")
+            self.assertEqual((r.status, r.body), (200, INDEX), f"request {n + 1} of {rounds}")
+            wait_until(lambda: rounds_closed() >= n + 1, f"round {n + 1} of the flood closed")
+
+    def test_64_connections_that_drip_a_byte_at_a_time(self):
+        with Flood(self.port, 64, drip=0.2) as flood:
+            wait_until(lambda: flood.connected == 64, "the flood's connections")
+            self.assert_served_through(lambda: flood.closed // 64)
+
+    def test_64_idle_connections_opened_again_as_soon_as_closed(self):
+        with Flood(self.port, 64) as flood:
+            wait_until(lambda: flood.connected == 64, "the flood's connections")
+            self.assert_served_through(lambda: flood.closed // 64)
+
+    @unittest.skipUnless(harness.chromium_available(), "Chromium is not installed (tools/deps.sh --test)")
+    def test_a_page_elsewhere_that_preconnects_to_80_names_of_the_server_each_second(self):
+        # An ordinary page, served by another server on another loopback port.
+        with tempfile.TemporaryDirectory(prefix="himando-elsewhere-") as folder:
+            with open(os.path.join(folder, "flood.html"), "w", encoding="utf-8") as f:
+                f.write(PRECONNECT_FLOOD)
+            elsewhere = http.server.ThreadingHTTPServer(
+                ("127.0.0.1", 0), functools.partial(QuietFiles, directory=folder))
+            threading.Thread(target=elsewhere.serve_forever, daemon=True).start()
+            driver = harness.make_driver()
+            try:
+                driver.get(f"http://127.0.0.1:{elsewhere.server_address[1]}/flood.html?port={self.port}")
+                rounds = lambda: driver.execute_script("return window.rounds")  # noqa: E731
+                for n in range(3):
+                    wait_until(lambda: established_to(self.port) >= 64, "the page's connections")
+                    r = self.fetch("/index.html")
+                    self.assertEqual((r.status, r.body), (200, INDEX), f"request {n + 1} of 3")
+                    seen = rounds()
+                    wait_until(lambda: rounds() > seen, "the page's next round")
+            finally:
+                driver.quit()
+                elsewhere.shutdown()
+                elsewhere.server_close()
+
+
+# Every second, 80 names of the server under attack to connect to (each
+# *.localhost is loopback to the browser), for 30 s at most.
+PRECONNECT_FLOOD = """<!doctype html><title>elsewhere</title>
+<script>
+const port = new URLSearchParams(location.search).get("port");
+window.rounds = 0;
+function flood() {
+  for (let i = 0; i < 80; i++) {
+    const link = document.createElement("link");
+    link.rel = "preconnect";
+    link.href = `http://r${window.rounds}h${i}.localhost:${port}`;
+    document.head.append(link);
+  }
+  if (++window.rounds < 30) setTimeout(flood, 1000);
+}
+flood();
+</script>
+"""
+
+
+class QuietFiles(http.server.SimpleHTTPRequestHandler):
+    def log_message(self, *args):
+        pass
+
+
+def established_to(port):
+    """How many connections to 127.0.0.1:port are open (on the server's side,
+    taken or not)."""
+    count = 0
+    with open("/proc/net/tcp") as f:
+        for line in f.readlines()[1:]:
+            fields = line.split()
+            if fields[3] == "01" and int(fields[1].split(":")[1], 16) == port:
+                count += 1
+    return count
 
 
 def run_server(*args, stdout=subprocess.PIPE, preamble=""):
@@ -331,7 +550,7 @@ class OutOfFiles(unittest.TestCase):
             page = make_fixture(tmp)
             # Room for the server's own descriptors and a few connections.
             server = run_server(page, preamble="""
-server = serve_web.Server(sys.argv[1], idle_timeout=60)
+server = serve_web.Server(sys.argv[1], request_timeout=60)
 fds = len(os.listdir("/proc/self/fd"))
 resource.setrlimit(resource.RLIMIT_NOFILE, (fds + 5, resource.getrlimit(resource.RLIMIT_NOFILE)[1]))
 print(server.url, flush=True)
