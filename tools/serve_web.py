@@ -188,9 +188,6 @@ class _Handler(http.server.BaseHTTPRequestHandler):
     # An error in the request line is answered as any other, with a status
     # line and headers (HTTP/0.9's answers have neither).
     default_request_version = "HTTP/1.0"
-    # The headers and the file go out in two writes: without this the file
-    # would wait for the browser's delayed acknowledgement of the headers.
-    disable_nagle_algorithm = True
 
     def __init__(self, conn, address, server, head):
         self.head = head
@@ -201,6 +198,8 @@ class _Handler(http.server.BaseHTTPRequestHandler):
 
     def setup(self):
         self.connection = self.request
+        # The headers and the file go out in two writes: without this the file
+        # would wait for the browser's delayed acknowledgement of the headers.
         self.connection.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, True)
         self.rfile = io.BytesIO(self.head or b"")
         self.wfile = _Writer(self.connection)
