@@ -393,8 +393,8 @@ class _HTTPServer:
         self.hosts = {f"{n}:{port}" for n in names} | (set(names) if port == 80 else set())
         self.selector = selectors.DefaultSelector()
         self.selector.register(self.socket, selectors.EVENT_READ)
-        # Written by an answering thread that hands a connection back, or by
-        # shutdown(), to wake the selector.
+        # Written by an answering thread that hands a connection back, by
+        # shutdown(), or (on the command line) by a signal, to wake the selector.
         self.wake_from, self.wake = socket.socketpair()
         for s in (self.wake_from, self.wake):
             s.setblocking(False)
@@ -714,6 +714,9 @@ def main(argv=None):
         else:
             report(f"cannot serve on 127.0.0.1 port {port}: {e.strerror}")
         return 1
+    # The signal may reach any of the threads; Python acts on it in this one,
+    # which the wake-up's byte takes out of its wait.
+    signal.set_wakeup_fd(server.httpd.wake.fileno(), warn_on_full_buffer=False)
     try:
         try:
             _say(f"himando: open {server.url} in a browser (Ctrl+C stops the server)")
@@ -724,6 +727,7 @@ def main(argv=None):
     except KeyboardInterrupt:
         pass
     finally:
+        signal.set_wakeup_fd(-1)
         server.httpd.server_close()
     return 130
 
