@@ -422,18 +422,19 @@ class _HTTPServer:
         self.stopped.clear()
         try:
             while not self.stop:
+                ready = self.selector.select(self.timeout())
+                # Past its deadline a connection goes, whatever it sent since.
+                self.close_overdue()
                 # What the connections taken sent first, then new ones: a
                 # flood of new connections cannot keep a request unread.
-                ready = self.selector.select(self.timeout())
                 for key, _ in ready:
                     if key.fileobj is self.wake_from:
                         self.drain_wake()
-                    elif key.fileobj is not self.socket:
+                    elif key.fileobj is not self.socket and key.data.sock.fileno() != -1:
                         self.read(key.data)
                 if any(key.fileobj is self.socket for key, _ in ready):
                     self.accept()
                 self.take_handed_back()
-                self.close_overdue()
                 # A reserve lost at the limit is taken again once a descriptor is free.
                 if self.reserve is None:
                     self.reserve = self._open_reserve()

@@ -336,7 +336,7 @@ class Versions(ServerCase):
 
 
 class Bounds(ServerCase):
-    server_options = {"max_connections": 2, "max_waiting": 3, "send_timeout": 60}
+    server_options = {"max_connections": 2, "max_waiting": 3, "send_timeout": 60, "request_timeout": 60}
 
     @classmethod
     def setUpClass(cls):
@@ -374,6 +374,8 @@ class Bounds(ServerCase):
         finally:
             for s in readers:
                 s.close()
+            # The next test starts with every answer's thread free.
+            wait_until(lambda: self.server.httpd.answering == 0, "the answers' threads free")
 
 
 class Flood(threading.Thread):
