@@ -25,7 +25,7 @@ add_library(himando_host_replay STATIC
   src/host/replay/snapshot_schedule.cpp
   src/host/replay/tone_history.cpp
   src/host/replay/wav_recorder.cpp)
-target_link_libraries(himando_host_replay PUBLIC himando_host_core PRIVATE himando_render GIF::GIF)
+target_link_libraries(himando_host_replay PUBLIC himando_host_core PRIVATE himando_gloss himando_render GIF::GIF)
 
 # --- a window (SDL2's video) ---
 # Xlib itself to hear of a lost connection or a refused request, and to wait
@@ -47,7 +47,7 @@ add_library(himando_host_window STATIC
   src/host/window/window_pump.cpp
   src/host/window/x_events.cpp)
 target_link_libraries(himando_host_window PUBLIC himando_host_core
-  PRIVATE himando_host_audio himando_render PkgConfig::SDL2 PkgConfig::X11)
+  PRIVATE himando_gloss himando_host_audio himando_render PkgConfig::SDL2 PkgConfig::X11)
 
 # --- a terminal (ncursesw) ---
 add_library(himando_host_terminal STATIC
@@ -57,7 +57,7 @@ add_library(himando_host_terminal STATIC
   src/host/terminal/term_keys.cpp
   src/host/terminal/terminal_host.cpp
   src/host/terminal/terminal_usable.cpp)
-target_link_libraries(himando_host_terminal PUBLIC himando_host_core PRIVATE himando_host_audio)
+target_link_libraries(himando_host_terminal PUBLIC himando_host_core PRIVATE himando_gloss himando_host_audio)
 # Wide-character ncurses: pkg-config where it is there, else CMake's module.
 pkg_check_modules(NCURSESW IMPORTED_TARGET ncursesw)
 if(NCURSESW_FOUND)

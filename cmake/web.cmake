@@ -7,7 +7,7 @@ add_library(himando_host_web STATIC
   src/host/web/web_reading.cpp
   src/host/web/web_screen.cpp
   src/host/web/web_session.cpp)
-target_link_libraries(himando_host_web PUBLIC himando_host_core PRIVATE himando_render)
+target_link_libraries(himando_host_web PUBLIC himando_host_core PRIVATE himando_gloss himando_render)
 add_executable(himando_web src/host/web/web_main.cpp)
 target_link_libraries(himando_web PRIVATE himando_host_web)
 set_target_properties(himando_web PROPERTIES OUTPUT_NAME index SUFFIX ".html")
@@ -34,7 +34,7 @@ set(himando_web_async
   pc98::pc98key*
   pc98::delay*
   pc98::*::wait_for_key*
-  host::RealtimePump::wait_for_*
+  host::ClockPump::wait_for_*
   host::DisplayPump::pump_events*)
 list(JOIN himando_web_async "','" himando_web_async)
 target_link_options(himando_web PRIVATE

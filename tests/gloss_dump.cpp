@@ -11,7 +11,7 @@
 #include <string>
 
 #include "app/command_line.h"
-#include "host/core/gloss.h"
+#include "gloss/gloss.h"
 #include "host/core/run_program.h"
 #include "host/core/script.h"
 #include "machine/key_pump.h"
@@ -20,7 +20,7 @@ namespace {
 
 void write_gloss(const machine::Machine& m, const std::string& path) {
     std::ofstream out(path);
-    for (const std::string& line : host::gloss::gloss_of(m).lines) out << line << '\n';
+    for (const std::string& line : gloss::gloss_of(m).lines) out << line << '\n';
     if (!out) std::cerr << "himando_gloss_dump: cannot write " << path << '\n';
 }
 

@@ -1,61 +1,114 @@
 #!/usr/bin/env bash
-# The floors of the source tree: each includes only what lies below it.
-#   machine                       the standard library and itself
-#   platform                      + machine
-#   render                        + machine, libpng
-#   shell, input, check (program) the platform's headers, each other, the standard library; the
-#                                 machine's key values and Shift JIS only as the platform offers them
-#   host/core                     + machine, platform, the program's entry; the system's C headers;
-#                                 no SDL, curses, X11 or emscripten
-#   host/audio                    + host/core, machine; SDL
-#   host/replay                   + host/core, machine, render, giflib
-#   host/window                   + host/core, host/audio, machine, render; SDL, X11
-#   host/terminal                 + host/core, host/audio, machine; curses
-#   host/web                      + host/core, machine, render; emscripten
-#   app                           + host/core and each host's entry header
-# A host never includes another host. Fails naming every include that breaks this.
+# The floors of the source tree, each including only what lies below it, as
+# the table of HACKING.md ("## The floors") says: its rows name the floors
+# (folders of src/) in their first column and what they may include in the
+# third, in backticks: a floor (`machine`: any of its headers), one header
+# (`shell/shell.h`), a system header or a pattern of them (`<png.h>`,
+# `<SDL*.h>`), and POSIX, the system headers that the paragraph with "POSIX
+# stands for" lists. Every floor may include the C++ standard library and its own
+# headers. Fails naming every include that breaks the table, every folder
+# of src/ that is in no row, and every row's floor that src/ lacks.
+#   layers.sh SRC_DIR [TABLE, default SRC_DIR/../HACKING.md]
 set -uo pipefail
-src=${1:?usage: layers.sh SRC_DIR}
+src=${1:?usage: layers.sh SRC_DIR [TABLE]}
+table=${2:-$src/../HACKING.md}
 bad=0
+complain() {
+    echo "$*" >&2
+    bad=1
+}
 
-# allowed FLOOR REGEX-OF-QUOTED-INCLUDES REGEX-OF-ANGLE-INCLUDES
+# The backticked words of a text, one a line.
+ticked() { grep -o '`[^`]*`' <<<"$1" | tr -d '`'; }
+
+posix=()
+declare -A may  # floor -> what it may include, one a line
+floors=()
+in_table=false
+in_posix=false  # in the paragraph that has "POSIX stands for"
+while IFS= read -r line; do
+    [[ -z $line ]] && in_posix=false
+    if [[ $line == *'POSIX stands for'* ]]; then
+        in_posix=true
+        line=${line#*POSIX stands for}
+    fi
+    if $in_posix; then
+        mapfile -t -O "${#posix[@]}" posix < <(ticked "$line")
+    elif [[ $line =~ ^\|\ Floor\ \| ]]; then
+        in_table=true
+    elif $in_table && [[ $line == '|---'* ]]; then
+        continue
+    elif $in_table && [[ $line == '|'* ]]; then
+        IFS='|' read -r _ names _ allowed _ <<<"$line"
+        rules=$(ticked "$allowed")
+        [[ $allowed =~ (^|[^A-Za-z])POSIX([^A-Za-z]|$) ]] && rules+=$'\n'POSIX
+        while IFS= read -r floor; do
+            floors+=("$floor")
+            may[$floor]=$rules
+        done < <(ticked "$names")
+    else
+        in_table=false
+    fi
+done <"$table"
+[[ ${#floors[@]} -gt 0 ]] || {
+    echo "no table of floors in $table" >&2
+    exit 1
+}
+
+# allowed FLOOR FILE INCLUDE ANGLED: whether the floor may include it.
 allowed() {
-    local floor=$1 quoted=$2 angle=$3 file line inc
+    local floor=$1 file=$2 inc=$3 angled=$4 rule p
+    if $angled; then
+        [[ $inc != */* && $inc != *.* ]] && return 0  # the C++ standard library
+    else
+        [[ $inc != */* && -f $(dirname "$file")/$inc ]] && return 0  # its own, by its bare name
+        [[ $inc == "$floor"/* && ${inc#"$floor"/} != */* ]] && return 0
+    fi
+    while IFS= read -r rule; do
+        [[ -z $rule ]] && continue
+        if [[ $rule == POSIX ]]; then
+            if $angled; then
+                for p in "${posix[@]}"; do
+                    # shellcheck disable=SC2053 # the table's patterns match as patterns
+                    [[ "<$inc>" == $p ]] && return 0
+                done
+            fi
+        elif [[ $rule == '<'*'>' ]]; then
+            # shellcheck disable=SC2053
+            $angled && [[ "<$inc>" == $rule ]] && return 0
+        elif [[ $rule == *.h ]]; then
+            ! $angled && [[ $inc == "$rule" ]] && return 0
+        else
+            ! $angled && [[ $inc == "$rule"/* && ${inc#"$rule"/} != */* ]] && return 0
+        fi
+    done <<<"${may[$floor]}"
+    return 1
+}
+
+declare -A known
+for floor in "${floors[@]}"; do
+    known[$floor]=1
+    [[ -d $src/$floor ]] || complain "$table names the floor $floor, which $src lacks"
+done
+while IFS= read -r file; do
+    dir=$(dirname "${file#"$src"/}")
+    [[ -n ${known[$dir]:-} ]] || complain "${file#"$src"/}: its folder $dir is in no row of $table's floors"
+done < <(find "$src" -name '*.h' -o -name '*.cpp' | sort)
+
+for floor in "${floors[@]}"; do
     while IFS= read -r file; do
         while IFS= read -r line; do
             if [[ $line =~ ^[[:space:]]*#[[:space:]]*include[[:space:]]*\"([^\"]+)\" ]]; then
-                inc=${BASH_REMATCH[1]}
-                [[ $inc =~ $quoted ]] && continue
+                allowed "$floor" "$file" "${BASH_REMATCH[1]}" false && continue
             elif [[ $line =~ ^[[:space:]]*#[[:space:]]*include[[:space:]]*\<([^\>]+)\> ]]; then
-                inc=${BASH_REMATCH[1]}
-                [[ $inc =~ $angle ]] && continue
+                allowed "$floor" "$file" "${BASH_REMATCH[1]}" true && continue
             else
                 continue
             fi
-            echo "${file#"$src"/}: $floor may not include $inc" >&2
-            bad=1
+            complain "${file#"$src"/}: $floor may not include ${BASH_REMATCH[1]}"
         done <"$file"
-    done < <(find "$src/$floor" -name '*.h' -o -name '*.cpp' | sort)
-}
-
-std='^[a-z_0-9]+$'  # the C++ standard library's headers have no extension
-posix='^(fcntl|getopt|langinfo|poll|pthread|signal|unistd)\.h$|^sys/[a-z]+\.h$'
-own='[a-z_0-9]+\.h'  # a header of the folder's own, by its bare name
-allowed machine "^(machine/)?$own\$" "$std"
-allowed platform "^((machine|platform)/)?$own\$" "$std"
-allowed render "^((machine|render)/)?$own\$" "$std|^png\.h$"
-for program in shell input check; do
-    allowed "$program" '^(platform/(console|graphics|keys|sjis_text)\.h|(shell|input|check)/[a-z_0-9]+\.h)$' "$std"
+    done < <(find "$src/$floor" -maxdepth 1 \( -name '*.h' -o -name '*.cpp' \) 2>/dev/null | sort)
 done
-
-below="machine/$own|platform/$own"
-allowed host/core "^($own|host/core/$own|$below|shell/shell\.h)\$" "$std|$posix"
-allowed host/audio "^($own|host/(core|audio)/$own|machine/$own)\$" "$std|$posix|^SDL(_[a-z]+)?\.h$"
-allowed host/replay "^($own|host/(core|replay)/$own|machine/$own|render/$own)\$" "$std|$posix|^gif_lib\.h$"
-allowed host/window "^($own|host/(core|audio|window)/$own|machine/$own|render/$own)\$" "$std|$posix|^SDL(_[a-z]+)?\.h$|^X11/[A-Za-z]+\.h$"
-allowed host/terminal "^($own|host/(core|audio|terminal)/$own|machine/$own)\$" "$std|$posix|^(curses|term)\.h$"
-allowed host/web "^($own|host/(core|web)/$own|machine/$own|render/$own)\$" "$std|$posix|^emscripten(\.h|/eventloop\.h)$"
-allowed app "^($own|app/$own|host/core/$own|host/(replay|window|terminal)/[a-z]+_host\.h)\$" "$std|$posix"
 
 [[ $bad -eq 0 ]] && echo "PASS"
 exit $bad

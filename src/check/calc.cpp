@@ -1,4 +1,5 @@
 #include "check/check.h"
+#include "check/layout.h"
 #include "check/rating.h"
 #include "platform/console.h"
 
@@ -66,30 +67,30 @@ void calc(float height, float weight) {
     const float s = static_cast<float>((h - broca_base) * broca_factor);
     const float i = static_cast<float>(((w - s) / static_cast<double>(s)) * broca_base);
 
-    pc98::gotoxy(46, 5);
+    pc98::gotoxy(layout::index_col, layout::broca_row);
     pc98::printf("      ");
-    pc98::gotoxy(65, 5);
+    pc98::gotoxy(layout::standard_weight_col, layout::broca_row);
     pc98::printf("      ");
     pc98::textattr(attribute_of(broca_rating(i)));
-    pc98::gotoxy(46, 5);
+    pc98::gotoxy(layout::index_col, layout::broca_row);
     pc98::cprintf("%4.2f", static_cast<double>(i));
     pc98::textattr(attr_green);
-    pc98::gotoxy(65, 5);
+    pc98::gotoxy(layout::standard_weight_col, layout::broca_row);
     pc98::cprintf("%4.2f", static_cast<double>(s));
     pc98::textattr(pc98::NORMAL_ATTR);
 
     const float t = static_cast<float>(((h / cm_per_m) * bmi_standard) * (h / cm_per_m));
     const float b = static_cast<float>(w / ((h / cm_per_m) * (h / cm_per_m)));
 
-    pc98::gotoxy(46, 9);
+    pc98::gotoxy(layout::index_col, layout::bmi_row);
     pc98::printf("     ");
-    pc98::gotoxy(65, 9);
+    pc98::gotoxy(layout::standard_weight_col, layout::bmi_row);
     pc98::printf("     ");
     pc98::textattr(attribute_of(bmi_rating(b)));
-    pc98::gotoxy(46, 9);
+    pc98::gotoxy(layout::index_col, layout::bmi_row);
     pc98::cprintf("%4.2f", static_cast<double>(b));
     pc98::textattr(attr_green);
-    pc98::gotoxy(65, 9);
+    pc98::gotoxy(layout::standard_weight_col, layout::bmi_row);
     pc98::cprintf("%4.2f", static_cast<double>(t));
     pc98::textattr(pc98::NORMAL_ATTR);
 

@@ -1,6 +1,7 @@
 #include <cstdint>
 
 #include "check/check.h"
+#include "check/layout.h"
 #include "input/input.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
@@ -52,15 +53,10 @@ const float bmi_curve_factors[] = {14.25f, 15.0f, 18.0f, 19.875f};
 constexpr float metre_cm = 100.0f;
 constexpr float curve_step_cm = 2.0f;
 
-constexpr int item_col = 4;
-constexpr int field_col = 13;
-
 constexpr float height_min = 100.0f;  // not included
 constexpr float height_max = 200.0f;
 constexpr float weight_min = 0.0f;
 constexpr float weight_max = 200.0f;
-
-int item_row(int k) { return 2 * k + 2; }
 
 [[noreturn]] void graphics_failure(int result) {
     pc98::printf("Graphics error: %s\n", pc98::grapherrormsg(result));
@@ -77,9 +73,10 @@ std::int16_t curve_rise(float h_cm, float k) {
 
 void draw_charts() {
     pc98::setcolor(3);
-    pc98::rectangle(95, 48, 167, 64);    // height field
-    pc98::rectangle(95, 80, 167, 96);    // weight field
-    pc98::rectangle(50, 220, 200, 370);  // Broca chart
+    pc98::rectangle(95, 48, 167, 64);  // height field
+    pc98::rectangle(95, 80, 167, 96);  // weight field
+    pc98::rectangle(layout::broca_chart_left, layout::chart_top, layout::broca_chart_left + layout::chart_width,
+                    layout::chart_bottom);
 
     // Broca limits: 120 %, 110 %, 90 % and 80 % of the standard weight.
     pc98::setcolor(5);
@@ -89,7 +86,8 @@ void draw_charts() {
     pc98::line(50, 370, 200, 316);
 
     pc98::setcolor(3);
-    pc98::rectangle(250, 220, 400, 370);  // BMI chart
+    pc98::rectangle(layout::bmi_chart_left, layout::chart_top, layout::bmi_chart_left + layout::chart_width,
+                    layout::chart_bottom);
 
     // BMI limits: each curve a chain of segments from 100 to 198 cm, each
     // segment four pixels wide so that neighbours overlap by one column.
@@ -149,14 +147,14 @@ int check_main() {
     draw_charts();
 
     for (std::int16_t k = 1; check_items[k - 1] != nullptr; ++k) {
-        pc98::gotoxy(item_col, item_row(k));
+        pc98::gotoxy(layout::item_col, layout::item_row(k));
         pc98::printf("%d  %s", k, check_items[k - 1]);
         count = k;
     }
 
     draw_static_texts();
     help_mes(1);
-    pc98::gotoxy(item_col, item_row(current));
+    pc98::gotoxy(layout::item_col, layout::item_row(current));
 
     for (;;) {
         code = get_cursol();
@@ -166,28 +164,28 @@ int check_main() {
             current = code;
             code = return_key;
         }
-        const int row = item_row(current);
-        pc98::gotoxy(item_col, row);
+        const int row = layout::item_row(current);
+        pc98::gotoxy(layout::item_col, row);
         if (code != return_key) continue;
 
-        if (current == 1) {
+        if (current == layout::height_item) {
             help_mes(2);
             for (;;) {
-                height = in_value(height_field, field_col, static_cast<std::int16_t>(row));
+                height = in_value(height_field, layout::field_col, static_cast<std::int16_t>(row));
                 if (height > height_min && height <= height_max) break;
                 error_beep();
             }
-        } else if (current == 2) {
+        } else if (current == layout::weight_item) {
             help_mes(2);
             for (;;) {
-                weight = in_value(weight_field, field_col, static_cast<std::int16_t>(row));
+                weight = in_value(weight_field, layout::field_col, static_cast<std::int16_t>(row));
                 if (weight >= weight_min && weight <= weight_max) break;
                 error_beep();
             }
         } else {
             break;
         }
-        pc98::gotoxy(item_col, row);
+        pc98::gotoxy(layout::item_col, row);
         if (height != 0.0f && weight != 0.0f) calc(height, weight);
         help_mes(1);
     }

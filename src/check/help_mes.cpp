@@ -1,4 +1,5 @@
 #include "check/check.h"
+#include "check/layout.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/sjis_text.h"
@@ -8,17 +9,6 @@ namespace himando {
 using namespace pc98::literals;
 
 namespace {
-
-// The panel: a 26 x 12 text window in the lower right corner, framed in green.
-constexpr int panel_left = 55;
-constexpr int panel_top = 14;
-constexpr int panel_right = 80;
-constexpr int panel_bottom = 25;
-
-constexpr int frame_left = 430;
-constexpr int frame_top = 206;
-constexpr int frame_right = 638;
-constexpr int frame_bottom = 386;
 
 // Window rows 1 to 9 of the general help; row 5 stays empty.
 const char* const general_help[] = {
@@ -76,17 +66,18 @@ void help_mes(int type) {
     const int col = pc98::wherex();
     const int row = pc98::wherey();
 
-    pc98::window(panel_left, panel_top, panel_right, panel_bottom);
+    // The panel: a 26 x 12 text window, framed in green.
+    pc98::window(layout::panel_left, layout::panel_top, layout::panel_right, layout::panel_bottom);
     pc98::clrscr();
     pc98::setcolor(2);
-    pc98::rectangle(frame_left, frame_top, frame_right, frame_bottom);
+    pc98::rectangle(layout::frame_left, layout::frame_top, layout::frame_right, layout::frame_bottom);
     pc98::textattr(pc98::NORMAL_ATTR);
 
     switch (type) {
     case 0:
         pc98::clrscr();
         pc98::setcolor(0);
-        pc98::rectangle(frame_left, frame_top, frame_right, frame_bottom);
+        pc98::rectangle(layout::frame_left, layout::frame_top, layout::frame_right, layout::frame_bottom);
         break;
     case 1: show_general_help(); break;
     case 2: show_input_help(); break;

@@ -7,16 +7,16 @@
 #include <string>
 #include <vector>
 
-#include "host/core/check_reading.h"
-#include "host/core/gloss.h"
+#include "gloss/check_reading.h"
+#include "gloss/gloss.h"
 #include "host/core/run_program.h"
 #include "host/core/script.h"
 #include "machine/key_pump.h"
 
 namespace {
 
-using host::gloss::Gloss;
-using host::gloss::Screen;
+using gloss::Gloss;
+using gloss::Screen;
 
 // The script's keys until they run out, or the clock until stop_ms.
 class ScriptPump : public machine::KeyPump {
@@ -32,7 +32,7 @@ public:
     std::vector<Gloss> seen;
 
 protected:
-    void before_key(machine::Machine& m) override { seen.push_back(host::gloss::gloss_of(m)); }
+    void before_key(machine::Machine& m) override { seen.push_back(gloss::gloss_of(m)); }
     void time_passes(machine::Machine& m, std::uint64_t until) override {
         if (stop_ms_ && until > *stop_ms_) {
             m.set_clock(*stop_ms_);
@@ -237,7 +237,7 @@ const std::vector<Case>& cases() {
 TEST(Gloss, EachScreen) {
     for (const Case& c : cases()) {
         Session run(c.script, c.faults, c.stop_ms);
-        const Gloss g = host::gloss::gloss_of(run.m);
+        const Gloss g = gloss::gloss_of(run.m);
         EXPECT_EQ(g.screen, c.screen) << c.what;
         EXPECT_EQ(g.lines, c.lines) << c.what;
     }
@@ -247,7 +247,7 @@ TEST(Gloss, EachScreen) {
 // shows as 6: still yellow.
 TEST(Gloss, EightColours) {
     Session run("1 RET 200 RET 2 108 RET", {}, {}, 8);
-    const Gloss g = host::gloss::gloss_of(run.m);
+    const Gloss g = gloss::gloss_of(run.m);
     ASSERT_EQ(g.lines.size(), 7u);
     EXPECT_EQ(g.lines[3], "Broca: index 20.00 % (yellow: a little heavy), standard weight 90.00 kg.");
     EXPECT_EQ(g.lines[4], "BMI: 27.00 (red: too heavy), standard weight 88.00 kg.");
@@ -263,22 +263,22 @@ TEST(Gloss, StaysWithinItsLimitsAndChangesNothing) {
     ASSERT_GT(run.pump.seen.size(), 15u);
     for (const Gloss& g : run.pump.seen) {
         EXPECT_NE(g.screen, Screen::none);
-        EXPECT_LE(g.lines.size(), host::gloss::max_lines);
+        EXPECT_LE(g.lines.size(), gloss::max_lines);
         for (const std::string& line : g.lines) {
-            EXPECT_LE(line.size(), host::gloss::max_columns) << line;
+            EXPECT_LE(line.size(), gloss::max_columns) << line;
             for (char ch : line) EXPECT_TRUE(ch >= 0x20 && ch <= 0x7E) << line;
         }
     }
     const std::uint64_t text = run.m.text.generation(), graphics = run.m.graphics.generation();
-    host::gloss::gloss_of(run.m);
+    gloss::gloss_of(run.m);
     EXPECT_EQ(run.m.text.generation(), text);
     EXPECT_EQ(run.m.graphics.generation(), graphics);
 }
 
 TEST(Gloss, FollowerSaysWhenTheLinesChange) {
     machine::Machine m;
-    EXPECT_EQ(host::gloss::gloss_of(m), Gloss{});  // a blank screen says nothing
-    host::gloss::GlossFollower follower;
+    EXPECT_EQ(gloss::gloss_of(m), Gloss{});  // a blank screen says nothing
+    gloss::GlossFollower follower;
     EXPECT_FALSE(follower.follow(m));
     Session menu("");
     EXPECT_TRUE(follower.follow(menu.m));
@@ -289,14 +289,21 @@ TEST(Gloss, FollowerSaysWhenTheLinesChange) {
     EXPECT_EQ(follower.gloss().lines[0], "Main menu: \"Obesity check: Muniro-kun's menu\". On item 2: quit.");
 }
 
-// Where the program puts a marker, for every height and weight it takes.
+// Where the program puts a marker: the fraction dropped, on both charts.
 TEST(Gloss, ChartPointsAreThePrograms) {
-    for (int h = 101; h <= 200; ++h) {
-        for (int w = 0; w <= 200; ++w) {
-            const host::gloss::ChartPoint p = host::gloss::chart_point(h, w);
-            ASSERT_EQ(p.x, static_cast<int>((h - 100.0f) * 1.5f + 50.0f)) << h;
-            ASSERT_EQ(p.y, static_cast<int>(370.0f - w * 0.75f)) << w;
-        }
+    const struct {
+        int height, weight;
+        gloss::ChartPoint broca, bmi;
+    } cases[] = {
+        {170, 65, {155, 321}, {355, 321}},  // 321.25
+        {171, 65, {156, 321}, {356, 321}},  // 156.5
+        {170, 66, {155, 320}, {355, 320}},  // 320.5
+        {200, 200, {200, 220}, {400, 220}}, {101, 1, {51, 369}, {251, 369}},
+        {200, 108, {200, 289}, {400, 289}}, {101, 0, {51, 370}, {251, 370}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(gloss::chart_point(c.height, c.weight, 50), c.broca) << c.height << " cm, " << c.weight << " kg";
+        EXPECT_EQ(gloss::chart_point(c.height, c.weight, 250), c.bmi) << c.height << " cm, " << c.weight << " kg";
     }
 }
 

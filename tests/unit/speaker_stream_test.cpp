@@ -6,7 +6,7 @@
 
 #include "host/audio/speaker_audio.h"
 #include "host/audio/speaker_stream.h"
-#include "host/core/realtime_pump.h"
+#include "host/core/clock_pump.h"
 #include "host/core/realtime_session.h"
 #include "machine/keys.h"
 
@@ -259,10 +259,10 @@ namespace {
 // the tones after the first of each sequence must still land on their
 // samples, which they do because the clock runs ahead by the lead while a
 // sequence sounds.
-class LateProgram : public host::RealtimePump, public host::SoundOutput {
+class LateProgram : public host::ClockPump, public host::SoundOutput {
 public:
     LateProgram(Clock::time_point start, std::chrono::milliseconds lead, std::vector<std::uint16_t> keys)
-        : RealtimePump(start), now_(start), stream_(rate, 384, start, amp), lead_(lead), keys_(std::move(keys)) {
+        : ClockPump(start), now_(start), stream_(rate, 384, start, amp), lead_(lead), keys_(std::move(keys)) {
         stream_.restart(start);
     }
     std::vector<std::int16_t> out;

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "host/core/gloss.h"
+#include "gloss/gloss.h"
 #include "host/core/run_program.h"
 #include "host/window/gloss_strip.h"
 #include "host/window/presenter.h"
@@ -78,7 +78,7 @@ TEST(WindowGloss, TheStripShowsItsLinesInTheCharacterGeneratorsGlyphs) {
 }
 
 TEST(WindowGloss, TheStripGoesBelowThePictureAtTheSameScale) {
-    const int strip = Strip::height_for(host::gloss::max_lines);
+    const int strip = Strip::height_for(gloss::max_lines);
     struct Case {
         int out_w, out_h;
         bool aspect_4_3;
@@ -134,7 +134,7 @@ TEST_F(OffscreenGlossWindow, TheWindowShowsTheGlossOfEachScreenBelowIt) {
     int w = 0, h = 0;
     SDL_GetWindowSize(window, &w, &h);
     EXPECT_EQ(w, 640);
-    EXPECT_EQ(h, 400 + Strip::height_for(host::gloss::max_lines));
+    EXPECT_EQ(h, 400 + Strip::height_for(gloss::max_lines));
 
     for (const char* typed : {"", "1"}) {  // the main menu, then the check screen
         machine::Machine m;
@@ -147,7 +147,7 @@ TEST_F(OffscreenGlossWindow, TheWindowShowsTheGlossOfEachScreenBelowIt) {
         ASSERT_EQ(surface->format->BytesPerPixel, 4);
         const std::vector<std::string> lines =
             read_lines(surface->h - 400, [&](int x, int y) { return surface_pixel(surface, x, 400 + y); });
-        EXPECT_EQ(lines, host::gloss::gloss_of(m).lines);
+        EXPECT_EQ(lines, gloss::gloss_of(m).lines);
         // The picture above it is the screen's own, the cursor's cell aside.
         const render::Frame& frame = screen.frame();
         int wrong = 0;

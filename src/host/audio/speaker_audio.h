@@ -4,7 +4,7 @@
 // speaker_stream.h), so each tone of a sequence lasts its length to the
 // sample and tones follow without gaps.
 //
-// Contract with the host that owns the machine (host::RealtimePump keeps it):
+// Contract with the host that owns the machine (host::ClockPump keeps it):
 // the machine clock runs in real milliseconds since the run began. During a
 // key wait the host sets the clock to the real time elapsed; a delay advances
 // it by exactly its length and sleeps until real time has caught up, or

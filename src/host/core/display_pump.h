@@ -1,25 +1,26 @@
-// The real-time pump of a host that shows the machine on a Display: at each
-// wait it takes what came (keys, signals, window events), shows what
-// changed, and sleeps on the host's events until the wait's deadline or the
-// display's next change, whichever comes first. The hosts differ only in
-// how they take and wait for their events.
+// The pump of a host that shows the machine on a Display: at each wait it
+// takes what came (keys, signals, window events), shows what changed, and
+// sleeps on the host's events until the wait's deadline or the display's
+// next change, whichever comes first, on the clock of its ClockPump (real
+// time, or the GIF's virtual clock). The hosts differ only in how they take
+// and wait for their events.
 #pragma once
 
 #include <cstdint>
 #include <optional>
 #include <vector>
 
+#include "host/core/clock_pump.h"
 #include "host/core/display.h"
 #include "host/core/key_sink.h"
-#include "host/core/realtime_pump.h"
 #include "host/core/script_player.h"
 #include "host/core/wake.h"
 
 namespace host {
 
-class DisplayPump : public RealtimePump {
+class DisplayPump : public ClockPump {
 public:
-    DisplayPump(Clock::time_point start, Display& display) : RealtimePump(start), display_(display) {}
+    DisplayPump(Clock::time_point start, Display& display) : ClockPump(start), display_(display) {}
 
     // Every key the keyboard takes from the host goes to sink too (--record);
     // with played, the keys of a script played live as well (a page's saved

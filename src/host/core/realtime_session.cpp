@@ -27,7 +27,7 @@ RealtimeSession::Clock::duration RealtimeSession::SoundWatch::lead_at(std::uint6
     return sound_.lead();
 }
 
-ProgramEnd RealtimeSession::run(RealtimePump& pump) {
+ProgramEnd RealtimeSession::run(ClockPump& pump) {
     watch_.pump = &pump;
     pump.follow_sound(&watch_);
     const ProgramEnd end = run_program(machine_, pump, faults_);

@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "host/core/clock_pump.h"
 #include "host/core/options.h"
-#include "host/core/realtime_pump.h"
 #include "host/core/run_program.h"
 #include "host/core/sound_output.h"
 #include "machine/machine.h"
@@ -32,15 +32,15 @@ public:
     // Runs the program with the host's pump until it ends or the host stops
     // it; the speaker is silent afterwards. When the speaker cannot be heard,
     // each sound it starts from silence (the error beep, say) is shown by the
-    // pump instead (RealtimePump::show_beep); when it is heard, the pump's
+    // pump instead (ClockPump::show_beep); when it is heard, the pump's
     // clock runs ahead by the sound output's lead while a sequence of tones
-    // sounds (RealtimePump::follow_sound).
-    ProgramEnd run(RealtimePump& pump);
+    // sounds (ClockPump::follow_sound).
+    ProgramEnd run(ClockPump& pump);
 
 private:
     // Follows the speaker: tells the pump of a sound that starts unheard
     // after a rest, and how far ahead its delays may end.
-    class SoundWatch : public machine::SpeakerListener, public RealtimePump::SoundLead {
+    class SoundWatch : public machine::SpeakerListener, public ClockPump::SoundLead {
     public:
         explicit SoundWatch(const SoundOutput& sound) : sound_(sound) {}
         void tone_changed(const machine::ToneChange& change) override;
@@ -48,7 +48,7 @@ private:
         // to the sequence that sounds (a tone sounds, or the rest since the
         // last is shorter than sequence_gap_ms), and it is heard.
         Clock::duration lead_at(std::uint64_t until_ms) const override;
-        RealtimePump* pump = nullptr;
+        ClockPump* pump = nullptr;
 
     private:
         const SoundOutput& sound_;

@@ -27,7 +27,7 @@ public:
     virtual bool can_sound() const = 0;
     // How far ahead of its moment a change within a sequence of tones may
     // come and still sound on its sample. While a sequence sounds, the
-    // machine clock runs ahead of real time by up to this (realtime_pump.h),
+    // machine clock runs ahead of real time by up to this (clock_pump.h),
     // so that a program thread woken late still gives each change before it
     // is due. Zero: each change is taken as it comes.
     virtual std::chrono::milliseconds lead() const { return std::chrono::milliseconds(0); }

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "cell_view.h"
+#include "gloss/gloss.h"
 #include "host/core/display.h"
-#include "host/core/gloss.h"
 #include "machine/machine.h"
 #include "term_keys.h"
 

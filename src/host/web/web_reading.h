@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "host/core/gloss.h"
+#include "gloss/gloss.h"
 #include "machine/machine.h"
 
 namespace host::web {

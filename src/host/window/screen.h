@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "gloss/gloss.h"
 #include "host/core/cursor_blink.h"
 #include "host/core/display.h"
-#include "host/core/gloss.h"
 #include "host/core/options.h"
 #include "machine/machine.h"
 #include "present_record.h"

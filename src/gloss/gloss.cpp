@@ -6,14 +6,19 @@
 #include <string_view>
 #include <utility>
 
+#include "check/layout.h"
 #include "check_reading.h"
 #include "machine/sjis.h"
 
-namespace host::gloss {
+namespace gloss {
 
 namespace {
 
 using machine::TextPlane;
+namespace layout = himando::layout;
+
+// How far the BMI chart's points lie to the right of the Broca chart's.
+constexpr int bmi_offset = layout::bmi_chart_left - layout::broca_chart_left;
 
 // The characters of a row that start in columns first..last, as UTF-8.
 std::string raw_cells(const TextPlane& t, int row, int first = 1, int last = TextPlane::cols) {
@@ -51,27 +56,10 @@ const char* colour_name(Hue h) {
     return "another colour";
 }
 
-// A value as the result fields print it ("-19.19"), in the C locale's
-// notation whatever the host's locale (and without from_chars for doubles,
-// which the page's C++ library lacks).
-std::optional<double> number(const std::string& text) {
-    std::size_t i = !text.empty() && text[0] == '-' ? 1 : 0;
-    const bool negative = i == 1;
-    double whole = 0;
-    const std::size_t digits = i;
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) whole = whole * 10 + (text[i] - '0');
-    if (i == digits || i + 3 != text.size() || text[i] != '.') return std::nullopt;
-    const int tenths = text[i + 1] - '0', hundredths = text[i + 2] - '0';
-    if (tenths < 0 || tenths > 9 || hundredths < 0 || hundredths > 9) return std::nullopt;
-    const double v = whole + (tenths * 10 + hundredths) / 100.0;
-    return negative ? -v : v;
-}
-
 // The colour's meaning, from the panel's legend; which side of normal
 // (heavy or light) the printed value stands on, against the method's middle.
-std::string rating_words(Hue h, const std::string& value, double middle) {
-    const std::optional<double> v = number(value);
-    const char* side = !v ? "heavy or light" : *v > middle ? "heavy" : "light";
+std::string rating_words(Hue h, double value, double middle) {
+    const char* side = value > middle ? "heavy" : "light";
     switch (h) {
     case Hue::green: return "very nice!";
     case Hue::yellow: return std::string("a little ") + side;
@@ -82,8 +70,8 @@ std::string rating_words(Hue h, const std::string& value, double middle) {
 }
 
 std::string result_line(const char* method, const char* index_name, const char* unit, const Result& r, double middle) {
-    return std::string(method) + ": " + index_name + r.index + unit + " (" + colour_name(r.hue) + ": " +
-           rating_words(r.hue, r.index, middle) + "), standard weight " + r.standard_weight + " kg.";
+    return std::string(method) + ": " + index_name + r.index.text + unit + " (" + colour_name(r.hue) + ": " +
+           rating_words(r.hue, r.index.value, middle) + "), standard weight " + r.standard_weight.text + " kg.";
 }
 
 bool plain_number(const std::string& text) { return !text.empty() && std::to_string(field_value(text)) == text; }
@@ -112,11 +100,9 @@ std::string one_value_line(const char* name, const Field& f, const char* unit) {
 // are whole numbers.
 std::optional<std::pair<int, int>> evaluated(const CheckReading& r) {
     if (!r.broca || !r.bmi) return std::nullopt;
-    const std::optional<double> standard = number(r.broca->standard_weight), bmi = number(r.bmi->index);
-    if (!standard || !bmi) return std::nullopt;
-    const long h = std::lround(100.0 + *standard / 0.9);
+    const long h = std::lround(100.0 + r.broca->standard_weight.value / 0.9);
     const double metres = static_cast<double>(h) / 100.0;
-    const long w = std::lround(*bmi * metres * metres);
+    const long w = std::lround(r.bmi->index.value * metres * metres);
     if (h <= 100 || h > 200 || w <= 0 || w > 200) return std::nullopt;
     return std::pair<int, int>{static_cast<int>(h), static_cast<int>(w)};
 }
@@ -127,7 +113,7 @@ std::optional<std::pair<int, int>> evaluated(const CheckReading& r) {
 std::string markers_line(const CheckReading& r) {
     std::set<std::pair<int, int>> places;  // (y, x on the Broca chart)
     for (const Marker& m : r.broca_markers) places.insert({m.y, m.x});
-    for (const Marker& m : r.bmi_markers) places.insert({m.y, m.x - 200});
+    for (const Marker& m : r.bmi_markers) places.insert({m.y, m.x - bmi_offset});
     if (places.empty()) return {};
     auto hue_at = [](const std::vector<Marker>& ms, int x, int y) {
         for (const Marker& m : ms)
@@ -135,12 +121,13 @@ std::string markers_line(const CheckReading& r) {
         return "none";
     };
     auto colours = [&](int x, int y) {
-        return std::string("Broca ") + hue_at(r.broca_markers, x, y) + ", BMI " + hue_at(r.bmi_markers, x + 200, y);
+        return std::string("Broca ") + hue_at(r.broca_markers, x, y) + ", BMI " +
+               hue_at(r.bmi_markers, x + bmi_offset, y);
     };
 
     if (const auto hw = evaluated(r)) {
         const auto [h, w] = *hw;
-        const ChartPoint p = chart_point(h, w);
+        const ChartPoint p = chart_point(h, w, layout::broca_chart_left);
         if (places.count({p.y, p.x})) {
             const std::string at =
                 " at " + std::to_string(h) + " cm, " + std::to_string(w) + " kg: " + colours(p.x, p.y);
@@ -299,4 +286,4 @@ bool GlossFollower::follow(const machine::Machine& m) {
     return changed;
 }
 
-}  // namespace host::gloss
+}  // namespace gloss

@@ -5,14 +5,27 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "machine/machine.h"
 
-namespace host::gloss {
+namespace gloss {
 
 // The rating colours, as the result fields and the markers show them.
 enum class Hue { other, red, yellow, green };
+
+// A number as the result fields print it ("%4.2f": a sign, digits, a point
+// and two decimals), read in the C locale's notation whatever the host's.
+struct Printed {
+    std::string text;  // "-19.19"
+    double value = 0;
+};
+
+// The number printed at the start of text; what follows it (the tail of a
+// longer value printed before, which the program does not clear) is no
+// part of it. None when text does not start with one.
+std::optional<Printed> printed_number(std::string_view text);
 
 // An entry field (columns 13-21 of row 4 or 6).
 struct Field {
@@ -23,9 +36,9 @@ struct Field {
 
 // One method's results (row 5 for Broca, row 9 for BMI).
 struct Result {
-    std::string index;            // as printed: "3.17", "-19.19"
-    Hue hue = Hue::other;         // the colour the index is printed in
-    std::string standard_weight;  // "63.00"
+    Printed index;            // "3.17", "-19.19"
+    Hue hue = Hue::other;     // the colour the index is printed in
+    Printed standard_weight;  // "63.00"
 };
 
 // A marker circle, by its centre on the graphics plane.
@@ -42,17 +55,17 @@ struct CheckReading {
 
 CheckReading read_check_screen(const machine::Machine& m);
 
-// The chart point a height and weight are marked at, as the program puts
-// it (the fraction dropped), x on the Broca chart; the BMI chart's x is
-// 200 more.
+// The point a height and weight are marked at on the chart whose frame
+// starts at chart_left (layout::broca_chart_left or bmi_chart_left), as the
+// program puts it: the fraction dropped.
 struct ChartPoint {
     int x, y;
     bool operator==(const ChartPoint&) const = default;
 };
-ChartPoint chart_point(int height_cm, int weight_kg);
+ChartPoint chart_point(int height_cm, int weight_kg, int chart_left);
 
 // The whole number a field's text stands for, as the program reads it: the
 // digits it starts with, as a 16-bit signed number.
 int field_value(const std::string& text);
 
-}  // namespace host::gloss
+}  // namespace gloss

@@ -11,7 +11,7 @@
 
 #include "machine/machine.h"
 
-namespace host::gloss {
+namespace gloss {
 
 enum class Screen {
     none,             // nothing the gloss knows (a blank screen, say)
@@ -53,4 +53,4 @@ private:
     bool graphics_open_ = false;
 };
 
-}  // namespace host::gloss
+}  // namespace gloss

@@ -1,12 +1,15 @@
-// Running the machine in real time, for the hosts that show it to a person
-// (the window and the terminal).
+// The machine clock kept in step with a clock of the host's: real time for
+// the hosts that show the machine to a person (the window, the terminal, the
+// page), a virtual clock for a script played into a GIF (PacedPump), whose
+// waits take no time at all.
 //
-// The machine clock runs in real milliseconds since the run began. While the
-// program waits for a key the clock follows the real time elapsed; a delay
-// advances it by exactly its length and then sleeps until real time has
-// caught up. Tone changes are therefore stamped with machine times that are
-// exact within a tone sequence (each 60 ms tone is 60 ms of machine time)
-// and close to the real moment of the call, which is what the speaker needs.
+// The machine clock runs in the clock's milliseconds since the run began.
+// While the program waits for a key the machine clock follows the time
+// elapsed; a delay advances it by exactly its length and then waits until
+// the clock has caught up. Tone changes are therefore stamped with machine
+// times that are exact within a tone sequence (each 60 ms tone is 60 ms of
+// machine time) and close to the real moment of the call, which is what the
+// speaker needs.
 //
 // While a sequence of tones sounds, a delay may end early, by the sound
 // output's lead (follow_sound): the program then runs that far ahead of
@@ -26,15 +29,15 @@
 
 namespace host {
 
-class RealtimePump : public machine::Pump {
+class ClockPump : public machine::Pump {
 public:
     using Clock = std::chrono::steady_clock;
 
     // start: the moment the machine clock read 0.
-    explicit RealtimePump(Clock::time_point start = Clock::now()) : start_(start) {}
+    explicit ClockPump(Clock::time_point start = Clock::now()) : start_(start) {}
 
-    // The real moment of machine time ms; the clock's last moment for one
-    // beyond what it counts.
+    // The moment of machine time ms; the clock's last moment for one beyond
+    // what it counts.
     Clock::time_point time_of(std::uint64_t ms) const;
     // Whole milliseconds from the start to t (0 before it).
     std::uint64_t ms_at(Clock::time_point t) const;
@@ -47,7 +50,7 @@ public:
     // program's thread while it runs; the host shows it at its next wait.
     virtual void show_beep() {}
 
-    // How far ahead of real time a delay that ends at machine time until_ms
+    // How far ahead of the clock a delay that ends at machine time until_ms
     // may end (zero outside a sequence of tones that is heard).
     class SoundLead {
     public:
@@ -64,12 +67,12 @@ protected:
     // throw machine::HostStop to end the run.
     virtual void pump_events(machine::Machine& m, std::optional<Clock::time_point> deadline) = 0;
 
-    // The current time; a test may substitute its own.
+    // The clock: real time, unless a host or a test gives its own.
     virtual Clock::time_point now() const { return Clock::now(); }
 
 private:
-    // Sets the clock to the real time elapsed, never backwards.
-    void follow_real_time(machine::Machine& m) const;
+    // Sets the machine clock to the time elapsed, never backwards.
+    void follow_clock(machine::Machine& m) const;
 
     Clock::time_point start_;
     const SoundLead* lead_ = nullptr;

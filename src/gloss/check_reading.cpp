@@ -2,21 +2,15 @@
 
 #include <cstdint>
 
+#include "check/layout.h"
 #include "machine/sjis.h"
 #include "platform/console.h"
 
-namespace host::gloss {
+namespace gloss {
+
+namespace layout = himando::layout;
 
 namespace {
-
-constexpr int field_first_col = 13, field_last_col = 21;
-constexpr int height_row = 4, weight_row = 6;
-constexpr int broca_row = 5, bmi_row = 9;
-constexpr int index_col = 46, standard_weight_col = 65;
-
-// The charts' frames: 100-200 cm across, 0-200 kg up.
-constexpr int chart_left = 50, chart_top = 220, chart_bottom = 370, chart_width = 150;
-constexpr int bmi_offset = 200;  // the BMI chart's x, from the Broca chart's
 
 // The character of a single-byte cell, as ASCII; a full-width cell or a
 // byte beyond ASCII reads as '?'.
@@ -40,7 +34,7 @@ Hue graphics_hue(std::uint8_t colour) { return colour == 0 ? Hue::other : text_h
 
 Field read_field(const machine::TextPlane& t, int row) {
     Field f;
-    for (int c = field_first_col; c <= field_last_col; ++c) {
+    for (int c = layout::field_col; c <= layout::field_last_col; ++c) {
         const char ch = cell_char(t, c, row);
         if (t.at(c, row).attr & machine::attr_bits::reverse)
             f.typed += ch;
@@ -51,31 +45,21 @@ Field read_field(const machine::TextPlane& t, int row) {
     return f;
 }
 
-// A number as "%4.2f" prints it, at the start of text: a sign, digits, a
-// point and two decimals. What follows it (the tail of a longer value
-// printed before, which the program does not clear) is no part of it.
-std::string printed_number(const std::string& text) {
-    std::size_t i = text[0] == '-' ? 1 : 0;
-    const std::size_t digits = i;
-    while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
-    if (i == digits || i + 3 > text.size() || text[i] != '.') return {};
-    if (text[i + 1] < '0' || text[i + 1] > '9' || text[i + 2] < '0' || text[i + 2] > '9') return {};
-    return text.substr(0, i + 3);
-}
-
-std::string number_at(const machine::TextPlane& t, int col, int row) {
+std::optional<Printed> number_at(const machine::TextPlane& t, int col, int row) {
     std::string text;
     for (int c = col; c <= machine::TextPlane::cols && cell_char(t, c, row) != ' '; ++c) text += cell_char(t, c, row);
-    return text.empty() ? text : printed_number(text);
+    return printed_number(text);
 }
 
 std::optional<Result> read_result(const machine::TextPlane& t, int row) {
-    Result r{number_at(t, index_col, row), text_hue(t.at(index_col, row).attr), number_at(t, standard_weight_col, row)};
-    if (r.index.empty() || !(t.at(index_col, row).attr & machine::attr_bits::reverse)) return std::nullopt;
-    return r;
+    const std::optional<Printed> index = number_at(t, layout::index_col, row);
+    if (!index || !(t.at(layout::index_col, row).attr & machine::attr_bits::reverse)) return std::nullopt;
+    return Result{*index, text_hue(t.at(layout::index_col, row).attr),
+                  number_at(t, layout::standard_weight_col, row).value_or(Printed{})};
 }
 
 // The twelve pixels of a circle of radius 2 around its centre.
+static_assert(layout::marker_radius == 2);
 constexpr struct {
     int dx, dy;
 } ring[] = {{0, -2}, {0, 2}, {-2, 0}, {2, 0}, {-1, -2}, {1, -2}, {-1, 2}, {1, 2}, {-2, -1}, {-2, 1}, {2, -1}, {2, 1}};
@@ -85,8 +69,8 @@ constexpr struct {
 // an older one takes some of its pixels).
 std::vector<Marker> find_markers(const machine::GraphicsPlane& g, int left) {
     std::vector<Marker> found;
-    for (int y = chart_top; y <= chart_bottom; ++y) {
-        for (int x = left; x <= left + chart_width; ++x) {
+    for (int y = layout::chart_top; y <= layout::chart_bottom; ++y) {
+        for (int x = left; x <= left + layout::chart_width; ++x) {
             int count[4] = {};
             bool whole = true;
             for (const auto& p : ring) {
@@ -109,22 +93,35 @@ std::vector<Marker> find_markers(const machine::GraphicsPlane& g, int left) {
 
 }  // namespace
 
+std::optional<Printed> printed_number(std::string_view text) {
+    std::size_t i = !text.empty() && text[0] == '-' ? 1 : 0;
+    const bool negative = i == 1;
+    const std::size_t digits = i;
+    double whole = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) whole = whole * 10 + (text[i] - '0');
+    if (i == digits || i + 3 > text.size() || text[i] != '.') return std::nullopt;
+    const int tenths = text[i + 1] - '0', hundredths = text[i + 2] - '0';
+    if (tenths < 0 || tenths > 9 || hundredths < 0 || hundredths > 9) return std::nullopt;
+    // Without from_chars for doubles, which the page's C++ library lacks.
+    const double v = whole + (tenths * 10 + hundredths) / 100.0;
+    return Printed{std::string(text.substr(0, i + 3)), negative ? -v : v};
+}
+
 CheckReading read_check_screen(const machine::Machine& m) {
     CheckReading r;
-    r.height = read_field(m.text, height_row);
-    r.weight = read_field(m.text, weight_row);
-    r.broca = read_result(m.text, broca_row);
-    r.bmi = read_result(m.text, bmi_row);
+    r.height = read_field(m.text, layout::item_row(layout::height_item));
+    r.weight = read_field(m.text, layout::item_row(layout::weight_item));
+    r.broca = read_result(m.text, layout::broca_row);
+    r.bmi = read_result(m.text, layout::bmi_row);
     if (m.graphics.is_open()) {
-        r.broca_markers = find_markers(m.graphics, chart_left);
-        r.bmi_markers = find_markers(m.graphics, chart_left + bmi_offset);
+        r.broca_markers = find_markers(m.graphics, layout::broca_chart_left);
+        r.bmi_markers = find_markers(m.graphics, layout::bmi_chart_left);
     }
     return r;
 }
 
-ChartPoint chart_point(int height_cm, int weight_kg) {
-    // (h - 100) x 1.5 + 50 and 370 - w x 0.75, the fraction dropped.
-    return {chart_left + 3 * (height_cm - 100) / 2, chart_bottom - (3 * weight_kg + 3) / 4};
+ChartPoint chart_point(int height_cm, int weight_kg, int chart_left) {
+    return {static_cast<int>(layout::chart_x(height_cm, chart_left)), static_cast<int>(layout::chart_y(weight_kg))};
 }
 
 int field_value(const std::string& text) {
@@ -132,4 +129,4 @@ int field_value(const std::string& text) {
     return static_cast<std::int16_t>(bits);
 }
 
-}  // namespace host::gloss
+}  // namespace gloss

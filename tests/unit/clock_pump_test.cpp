@@ -5,8 +5,8 @@
 #include <climits>
 #include <deque>
 
+#include "host/core/clock_pump.h"
 #include "host/core/display_pump.h"
-#include "host/core/realtime_pump.h"
 #include "host/core/realtime_session.h"
 #include "host/core/script_player.h"
 #include "host/core/wake.h"
@@ -19,14 +19,14 @@ using std::chrono::milliseconds;
 
 // A host whose events are scripted: each wait takes the real time given, and
 // a key may come with it.
-class FakeHost : public host::RealtimePump {
+class FakeHost : public host::ClockPump {
 public:
     struct Wait {
         milliseconds takes;  // real time the wait lasts (capped by its deadline unless overrun)
         std::uint16_t key = 0;
         bool overrun = false;  // the wait ends past its deadline
     };
-    explicit FakeHost(Clock::time_point start) : RealtimePump(start), now_(start) {}
+    explicit FakeHost(Clock::time_point start) : ClockPump(start), now_(start) {}
     std::deque<Wait> waits;
     std::vector<std::optional<Clock::time_point>> deadlines;
     Clock::time_point now_;
@@ -48,13 +48,13 @@ protected:
     Clock::time_point now() const override { return now_; }
 };
 
-struct RealtimePumpTest : ::testing::Test {
+struct ClockPumpTest : ::testing::Test {
     Clock::time_point start = Clock::time_point() + std::chrono::hours(5);
     machine::Machine m;
     FakeHost host{start};
 };
 
-TEST_F(RealtimePumpTest, AKeyWaitFollowsTheRealTimeElapsed) {
+TEST_F(ClockPumpTest, AKeyWaitFollowsTheRealTimeElapsed) {
     host.waits = {{milliseconds(700)}, {milliseconds(543), 0x1C0D}};
     host.wait_for_key(m);
     EXPECT_EQ(m.now_ms(), 1243u);
@@ -63,7 +63,7 @@ TEST_F(RealtimePumpTest, AKeyWaitFollowsTheRealTimeElapsed) {
     for (const auto& d : host.deadlines) EXPECT_FALSE(d.has_value());
 }
 
-TEST_F(RealtimePumpTest, ADelayAdvancesTheClockByExactlyItsLengthAndEndsAtItsRealMoment) {
+TEST_F(ClockPumpTest, ADelayAdvancesTheClockByExactlyItsLengthAndEndsAtItsRealMoment) {
     // Events come during the delay (a key typed, a redraw); the delay still
     // ends at its moment and no earlier.
     host.waits = {{milliseconds(20), 0x0231}, {milliseconds(15)}};
@@ -74,7 +74,7 @@ TEST_F(RealtimePumpTest, ADelayAdvancesTheClockByExactlyItsLengthAndEndsAtItsRea
     EXPECT_EQ(m.keyboard.size(), 1u);  // the key typed during it is kept
 }
 
-TEST_F(RealtimePumpTest, ALateDelayDoesNotPushTheFollowingOnesBack) {
+TEST_F(ClockPumpTest, ALateDelayDoesNotPushTheFollowingOnesBack) {
     // The first wait overruns its 60 ms by 25; the next delay's deadline is
     // still its own moment (120 ms), so the sequence keeps its time.
     host.waits = {{milliseconds(85), 0, true}};
@@ -87,13 +87,13 @@ TEST_F(RealtimePumpTest, ALateDelayDoesNotPushTheFollowingOnesBack) {
 }
 
 // A sequence of tones that sounds until machine time 1000.
-struct SequenceUntil : host::RealtimePump::SoundLead {
+struct SequenceUntil : host::ClockPump::SoundLead {
     Clock::duration lead_at(std::uint64_t until_ms) const override {
         return until_ms < 1000 ? milliseconds(100) : milliseconds(0);
     }
 };
 
-TEST_F(RealtimePumpTest, WithinASequenceADelayEndsUpToTheLeadEarlyAndASilentOneWaitsItOut) {
+TEST_F(ClockPumpTest, WithinASequenceADelayEndsUpToTheLeadEarlyAndASilentOneWaitsItOut) {
     const SequenceUntil sequence;
     host.follow_sound(&sequence);
     for (int tone = 1; tone <= 15; ++tone) {
@@ -110,7 +110,7 @@ TEST_F(RealtimePumpTest, WithinASequenceADelayEndsUpToTheLeadEarlyAndASilentOneW
     EXPECT_EQ(m.now_ms(), 1100u);
 }
 
-TEST_F(RealtimePumpTest, TheClockNeverGoesBack) {
+TEST_F(ClockPumpTest, TheClockNeverGoesBack) {
     m.set_clock(5000);  // ahead of the real time elapsed
     host.waits = {{milliseconds(10), 0x0231}};
     host.wait_for_key(m);
@@ -124,10 +124,10 @@ namespace {
 
 // A host on a fake clock that types the given keys, one a key wait, and
 // counts the beeps it is asked to show.
-class BeepCounter : public host::RealtimePump {
+class BeepCounter : public host::ClockPump {
 public:
     BeepCounter(Clock::time_point start, std::vector<std::uint16_t> keys)
-        : RealtimePump(start), now_(start), keys_(std::move(keys)) {}
+        : ClockPump(start), now_(start), keys_(std::move(keys)) {}
     std::vector<std::uint64_t> beeps;  // the machine time of each
 
     void show_beep() override { beeps.push_back(machine_ ? machine_->now_ms() : 0); }
