@@ -3,8 +3,10 @@
 //   himando_gloss_dump --replay SCRIPT --out DIR [the machine's options]
 // writes DIR/NAME.txt for each "snap NAME", taken where the replay takes it
 // (a timed one, "snap NAME @MS", when a delay reaches MS), and DIR/final.txt
-// at the end: the gloss's lines, one a line. The command line is himando's
-// own.
+// at the end: the gloss's lines, one a line. DIR is made if it is not
+// there. The command line is himando's own; the exit status 1 when a file
+// could not be written.
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -18,10 +20,15 @@
 
 namespace {
 
+bool written_all = true;
+
 void write_gloss(const machine::Machine& m, const std::string& path) {
     std::ofstream out(path);
     for (const std::string& line : gloss::gloss_of(m).lines) out << line << '\n';
-    if (!out) std::cerr << "himando_gloss_dump: cannot write " << path << '\n';
+    out.close();
+    if (out) return;
+    std::cerr << "himando_gloss_dump: cannot write " << path << '\n';
+    written_all = false;
 }
 
 class DumpPump : public machine::KeyPump {
@@ -76,9 +83,11 @@ int main(int argc, char** argv) {
         std::cerr << error.message << '\n';
         return 2;
     }
+    std::error_code ec;
+    std::filesystem::create_directories(*options.out_dir, ec);
     machine::Machine m(options.machine);
     DumpPump pump(std::move(*script), *options.out_dir);
     host::run_program(m, pump, options.faults);
     pump.finish(m);
-    return 0;
+    return written_all ? 0 : 1;
 }

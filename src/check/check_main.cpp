@@ -53,11 +53,6 @@ const float bmi_curve_factors[] = {14.25f, 15.0f, 18.0f, 19.875f};
 constexpr float metre_cm = 100.0f;
 constexpr float curve_step_cm = 2.0f;
 
-constexpr float height_min = 100.0f;  // not included
-constexpr float height_max = 200.0f;
-constexpr float weight_min = 0.0f;
-constexpr float weight_max = 200.0f;
-
 [[noreturn]] void graphics_failure(int result) {
     pc98::printf("Graphics error: %s\n", pc98::grapherrormsg(result));
     pc98::printf("Press any key to halt:");
@@ -172,14 +167,14 @@ int check_main() {
             help_mes(2);
             for (;;) {
                 height = in_value(height_field, layout::field_col, static_cast<std::int16_t>(row));
-                if (height > height_min && height <= height_max) break;
+                if (height > layout::height_min && height <= layout::height_max) break;
                 error_beep();
             }
         } else if (current == layout::weight_item) {
             help_mes(2);
             for (;;) {
                 weight = in_value(weight_field, layout::field_col, static_cast<std::int16_t>(row));
-                if (weight >= weight_min && weight <= weight_max) break;
+                if (weight >= layout::weight_min && weight <= layout::weight_max) break;
                 error_beep();
             }
         } else {

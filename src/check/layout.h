@@ -1,7 +1,8 @@
-// Where the check screen's parts stand: the items, the entry fields, the
-// result fields, the help panel and the two charts. The program draws the
-// screen by these, and what reads the screen back (the gloss) finds its
-// parts by them.
+// Where the check screen's parts stand (the items, the entry fields, the
+// result fields, the help panel and the two charts) and the values its
+// fields take. The program draws the screen and judges the values by
+// these, and what reads the screen back (the gloss) finds its parts and
+// tells the values by them.
 #pragma once
 
 namespace himando::layout {
@@ -27,6 +28,14 @@ constexpr int index_col = 46, standard_weight_col = 65;
 // on the graphics plane.
 constexpr int panel_left = 55, panel_top = 14, panel_right = 80, panel_bottom = 25;
 constexpr int frame_left = 430, frame_top = 206, frame_right = 638, frame_bottom = 386;
+
+// The values the fields take: a height over 100 cm up to 200 cm, a weight
+// from 0 to 200 kg; the program answers any other with the error beep and
+// a new entry.
+constexpr float height_min = 100.0f;  // not included
+constexpr float height_max = 200.0f;
+constexpr float weight_min = 0.0f;
+constexpr float weight_max = 200.0f;
 
 // --- the charts, in pixels ---
 

@@ -20,6 +20,10 @@ namespace layout = himando::layout;
 // How far the BMI chart's points lie to the right of the Broca chart's.
 constexpr int bmi_offset = layout::bmi_chart_left - layout::broca_chart_left;
 
+using Lines = std::vector<std::string>;
+
+void add(Lines& lines, const Lines& more) { lines.insert(lines.end(), more.begin(), more.end()); }
+
 // The characters of a row that start in columns first..last, as UTF-8.
 std::string raw_cells(const TextPlane& t, int row, int first = 1, int last = TextPlane::cols) {
     std::string s;
@@ -41,7 +45,8 @@ std::string cells(const TextPlane& t, int row, int first = 1, int last = TextPla
 
 bool has(const std::string& text, std::string_view part) { return text.find(part) != std::string::npos; }
 
-// What the cursor's row says of the current item (items on rows 4, 6, 8...).
+// The item of a numbered list the cursor is on (item k on row 2k + 2, in the
+// main menu as on the check screen).
 int item_at(const TextPlane& t) { return (t.cursor_row() - 2) / 2; }
 
 // --- the check screen's values ---
@@ -83,16 +88,13 @@ std::string value_text(const std::string& text, const char* unit) {
     return "\"" + text + "\" (read as " + std::to_string(field_value(text)) + " " + unit + ")";
 }
 
-std::string values_line(const CheckReading& r) {
-    const std::string& h = r.height.shown;
-    const std::string& w = r.weight.shown;
-    if (h.empty() && w.empty()) return "Height and weight not given yet.";
-    return "Height " + (h.empty() ? std::string("not given yet") : value_text(h, "cm")) + ", weight " +
-           (w.empty() ? std::string("not given yet") : value_text(w, "kg")) + ".";
+std::string given(const Field& f, const char* unit) {
+    return f.shown.empty() ? std::string("not given yet") : value_text(f.shown, unit);
 }
 
-std::string one_value_line(const char* name, const Field& f, const char* unit) {
-    return std::string(name) + " " + (f.shown.empty() ? std::string("not given yet") : value_text(f.shown, unit)) + ".";
+std::string values_line(const CheckReading& r) {
+    if (r.height.shown.empty() && r.weight.shown.empty()) return "Height and weight not given yet.";
+    return "Height " + given(r.height, "cm") + ", weight " + given(r.weight, "kg") + ".";
 }
 
 // The height and weight the results shown were worked out for: the Broca
@@ -103,8 +105,13 @@ std::optional<std::pair<int, int>> evaluated(const CheckReading& r) {
     const long h = std::lround(100.0 + r.broca->standard_weight.value / 0.9);
     const double metres = static_cast<double>(h) / 100.0;
     const long w = std::lround(r.bmi->index.value * metres * metres);
-    if (h <= 100 || h > 200 || w <= 0 || w > 200) return std::nullopt;
+    if (h <= layout::height_min || h > layout::height_max || w <= layout::weight_min || w > layout::weight_max)
+        return std::nullopt;
     return std::pair<int, int>{static_cast<int>(h), static_cast<int>(w)};
+}
+
+std::string pair_text(std::pair<int, int> hw) {
+    return std::to_string(hw.first) + " cm, " + std::to_string(hw.second) + " kg";
 }
 
 // The markers, one pair an evaluation (the same place on both charts): the
@@ -126,11 +133,9 @@ std::string markers_line(const CheckReading& r) {
     };
 
     if (const auto hw = evaluated(r)) {
-        const auto [h, w] = *hw;
-        const ChartPoint p = chart_point(h, w, layout::broca_chart_left);
+        const ChartPoint p = chart_point(hw->first, hw->second, layout::broca_chart_left);
         if (places.count({p.y, p.x})) {
-            const std::string at =
-                " at " + std::to_string(h) + " cm, " + std::to_string(w) + " kg: " + colours(p.x, p.y);
+            const std::string at = " at " + pair_text(*hw) + ": " + colours(p.x, p.y);
             if (places.size() == 1) return "Your marker on each chart" + at + ".";
             const std::string earlier = "; " + std::to_string(places.size() - 1) + " earlier.";
             const std::string line = "Your marker on each chart" + at + earlier;
@@ -141,57 +146,125 @@ std::string markers_line(const CheckReading& r) {
     return std::to_string(places.size()) + (places.size() == 1 ? " marker" : " markers") + " on each chart.";
 }
 
-void add_results(const CheckReading& r, std::vector<std::string>& lines) {
+// Each method's result, and where it is marked.
+Lines result_lines(const CheckReading& r) {
+    Lines lines;
     if (r.broca) lines.push_back(result_line("Broca", "index ", " %", *r.broca, 0.0));
     if (r.bmi) lines.push_back(result_line("BMI", "", "", *r.bmi, 22.0));
     if (const std::string m = markers_line(r); !m.empty()) lines.push_back(m);
+    return lines;
 }
 
-const char* const legend = "Colours: red too heavy/light, yellow a little heavy/light, green \"very nice!\"";
+// What the rest of the check screen says, whatever is being done on it:
+// the two methods' headings, index labels and limits (rows 3-5 and 7-9),
+// the standard weight's label, and the charts.
+const Lines& screen_texts() {
+    static const Lines texts = {
+        "Broca (modified method): index = % over (+) or under (-) the standard weight.",
+        "  normal within +-10 %, too heavy at +20 % or more, too light at -20 % or less.",
+        "BMI (Body Mass Index): index = weight in kg / (height in m) squared.",
+        "  normal 20 to 24, too heavy at 26.5 or more, too light at 19.0 or less.",
+        "Standard weight: the ideal weight for that height, by each method.",
+        "Charts (Broca left, BMI right): weight 0-200 kg over height 100-200 cm.",
+    };
+    return texts;
+}
+
+// The help panel while an item is chosen. Its first line is the original
+// program's own word.
+const Lines& general_panel() {
+    static const Lines texts = {
+        "Panel, headed \"vaved\" (so in the original; \"saved\", perhaps):",
+        "  RETURN or NUMBER starts an entry; after height and weight, RETURN evaluates.",
+        "  colours: red too heavy/light, yellow a little heavy/light, green \"very nice!\"",
+    };
+    return texts;
+}
+
+// The help panel while a value is typed: the same for the weight as for the
+// height, whose name alone it gives.
+const Lines& input_panel() {
+    static const Lines texts = {
+        "Panel, headed \"height entry\" (for the weight too):",
+        "  up to 9 characters, the point included, in cm, range 100 to 200; BS corrects;",
+        "  then for the weight: up to 9 characters, in kg; BS corrects.",
+    };
+    return texts;
+}
 
 // --- the screens ---
+
+// "A weight of 0 rates nothing": said while the weight field shows 0, the
+// results (if any) still those of the weight before.
+std::optional<std::string> zero_weight(const CheckReading& r) {
+    if (r.weight.shown.empty() || field_value(r.weight.shown) != 0) return std::nullopt;
+    const std::string said = "A weight of 0 rates nothing";
+    if (const auto hw = evaluated(r)) return said + ": the results are still those of " + pair_text(*hw) + ".";
+    return said + ".";
+}
 
 Gloss check_choosing(const machine::Machine& m) {
     static const char* const items[] = {"height", "weight", "leave"};
     const int item = item_at(m.text);
     const CheckReading r = read_check_screen(m);
     Gloss g{Screen::check, {}};
+    if (const auto zero = zero_weight(r)) g.lines.push_back(*zero);
+    add(g.lines, result_lines(r));
     g.lines.push_back(
         "Check screen: \"Obesity check, Muniro-kun: let's check!\"" +
         (item >= 1 && item <= 3 ? " On item " + std::to_string(item) + ": " + items[item - 1] + "." : std::string()));
-    g.lines.push_back("Keys: Up/Down move, RETURN or 1-3 takes an item: 1 height, 2 weight, 3 leave.");
-    g.lines.push_back(values_line(r));
-    if (r.broca || r.bmi) {
-        add_results(r, g.lines);
-    } else {
-        g.lines.push_back("Panel: RETURN or NUMBER starts an entry; after height, weight RETURN evaluates.");
-    }
-    g.lines.push_back(legend);
+    // Where the marker line gives them, the values are said there.
+    const auto hw = evaluated(r);
+    const bool values_said =
+        hw && r.height.shown == std::to_string(hw->first) && r.weight.shown == std::to_string(hw->second);
+    if (!values_said) g.lines.push_back(values_line(r));
+    g.lines.push_back("Keys: Up/Down move, RETURN or 1-3 chooses: 1 height, 2 weight, 3 leave.");
+    add(g.lines, screen_texts());
+    add(g.lines, general_panel());
     return g;
 }
 
+// The value the field shows, refused: typing has not begun, and what the
+// field shows is outside the range (as the program reads it).
+std::optional<std::string> refused(const Field& f, bool weight) {
+    if (!f.typed.empty() || f.shown.empty()) return std::nullopt;
+    const int v = field_value(f.shown);
+    const bool outside =
+        weight ? v < layout::weight_min || v > layout::weight_max : v <= layout::height_min || v > layout::height_max;
+    if (!outside) return std::nullopt;
+    const std::string what = value_text(f.shown, weight ? "kg" : "cm");
+    const std::string again = ": refused; type the " + std::string(weight ? "weight" : "height") + " again.";
+    if (weight) return what + " is outside 0 to 200" + again;
+    if (v == layout::height_min) return what + " is not over 100" + again;
+    return what + " is outside 100 to 200" + again;
+}
+
 Gloss check_entry(const machine::Machine& m) {
-    const bool weight = m.text.cursor_row() == 6;
+    const bool weight = m.text.cursor_row() == layout::item_row(layout::weight_item);
     const CheckReading r = read_check_screen(m);
     const Field& f = weight ? r.weight : r.height;
     Gloss g{weight ? Screen::weight_entry : Screen::height_entry, {}};
-    g.lines.push_back(weight ? "Check screen: typing the weight in kg (0 to 200, whole kg; 0 rates nothing)."
-                             : "Check screen: typing the height in cm (over 100 up to 200, whole cm).");
-    g.lines.push_back("Keys: digits, . and letters type (9 at most), BS corrects, RETURN takes it.");
+    if (const auto no = refused(f, weight)) g.lines.push_back(*no);
+    add(g.lines, result_lines(r));
+    g.lines.push_back(weight ? "Check screen: typing the weight in whole kg, 0 to 200 (0 rates nothing)."
+                             : "Check screen: typing the height in whole cm, over 100 and up to 200.");
     std::string typed = "Typed so far: " + (f.typed.empty() ? std::string("nothing") : f.typed);
     if (!f.shown.empty())
         typed += f.typed.empty() ? "; the field shows the last value, " + f.shown + ", until you type."
                                  : "; the \"" + f.shown + "\" after it is left from before, gone at RETURN.";
     else
         typed += ".";
-    g.lines.push_back(typed);
-    g.lines.push_back(weight ? one_value_line("Height", r.height, "cm") : one_value_line("Weight", r.weight, "kg"));
-    if (r.broca || r.bmi) {
-        add_results(r, g.lines);
+    const std::string other =
+        weight ? "Height " + given(r.height, "cm") + "." : "Weight " + given(r.weight, "kg") + ".";
+    if (typed.size() + 1 + other.size() <= max_columns) {
+        g.lines.push_back(typed + " " + other);
     } else {
-        g.lines.push_back("Panel: height entry: 9 characters at most, point included, in cm, 100 to 200;");
-        g.lines.push_back("then for the weight: 9 characters, in kg; BS corrects either.");
+        g.lines.push_back(typed);
+        g.lines.push_back(other);
     }
+    g.lines.push_back("Keys: type the value (up to 9 characters); BS corrects; RETURN takes it.");
+    add(g.lines, screen_texts());
+    add(g.lines, input_panel());
     return g;
 }
 
@@ -236,8 +309,8 @@ void keep_to_limits(Gloss& g) {
 Gloss recognise(const machine::Machine& m) {
     const TextPlane& t = m.text;
     if (std::optional<Gloss> failure = startup_failure(t)) return *failure;
-    if (cells(t, 1, 1, 44) == "肥満度チェック　ムニロ君　チェックしましょ！") {
-        const std::string panel = cells(t, 14, 55);
+    if (cells(t, layout::title_row, 1, 44) == "肥満度チェック　ムニロ君　チェックしましょ！") {
+        const std::string panel = cells(t, layout::panel_top, layout::panel_left);
         if (panel == "vaved") return check_choosing(m);
         if (panel == "身長の入力") return check_entry(m);
         return {};
@@ -249,8 +322,8 @@ Gloss recognise(const machine::Machine& m) {
         g.lines.push_back("Main menu: \"Obesity check: Muniro-kun's menu\"." +
                           (item == 1 || item == 2 ? " On item " + std::to_string(item) + ": " + items[item - 1] + "."
                                                   : std::string()));
-        g.lines.push_back("Keys: Up/Down move, RETURN takes the item, 1 or 2 takes that item at once.");
-        g.lines.push_back("Items: 1 = start the check, 2 = quit (a farewell box, then the program ends).");
+        g.lines.push_back("Items: 1 starts the check; 2 quits (a farewell box, then the program ends).");
+        g.lines.push_back("Keys: Up/Down move, RETURN chooses the item, 1 or 2 chooses that item at once.");
         return g;
     }
     if (has(cells(t, 9), "肥満度チェック　ムニロくん") && has(cells(t, 11), "oribel studio"))

@@ -25,9 +25,11 @@ enum class Screen {
 };
 
 // At most this many lines of at most this many characters, printable
-// ASCII, the most important first: a host with less room shows the first
-// ones.
-constexpr std::size_t max_lines = 7;
+// ASCII, the most important first, so that a host with less room shows the
+// first ones: what just happened (a value refused), the results, what the
+// screen is and where the user is on it, the keys, then what the rest of
+// the screen says.
+constexpr std::size_t max_lines = 16;
 constexpr std::size_t max_columns = 80;
 
 struct Gloss {

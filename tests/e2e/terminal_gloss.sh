@@ -1,79 +1,78 @@
 #!/usr/bin/env bash
-# The gloss in the rows below the screen: for each screen of a session, the
-# rows after 25 show the gloss's lines (as many as there are rows), the
-# screen above stays the machine's; --no-gloss leaves them blank. The lines
-# expected come from the gloss module itself, at the replay's snapshots
-# (himando_gloss_dump).
+# The gloss in the rows below the screen: for each screen of the gloss's
+# session (tests/gloss/session.txt), the rows after 25 show the lines
+# tests/gloss/rooms.txt gives for a terminal of that size (100x40, 80x28),
+# and the screen above stays the machine's; --no-gloss leaves them blank,
+# and so does a Japanese locale unless --gloss asks.
 source "$(dirname "$0")/terminal_lib.bash"
-source "$(dirname "$0")/steps.bash"
-: "${HIMANDO_GLOSS_DUMP:?HIMANDO_GLOSS_DUMP must name the himando_gloss_dump binary}"
+source "$HIMANDO_SOURCE/tests/gloss/rooms.bash"
 
-# Each step: a snapshot name and the keys that lead to it.
-steps=(
-    "check 1"
-    "typing RET 17"
-    "height 0 RET"
-    "rejected DOWN RET 250 RET"
-    "results BS 65 RET"
-    "second UP RET 160 RET"
-    "menu_again 3"
-)
-script="snap menu"$'\n'$(steps_script "${steps[@]}")$'\n'
-replay "$script 2"
-"$HIMANDO_GLOSS_DUMP" --replay "$tt_dir/replay.txt" --out "$tt_dir/replay" || fail "the gloss dump failed"
+mapfile -t steps < <(session_steps)
+script=$(sed '/@/d' "$gloss_dir/session.txt")
+replay "$script"
 
-# Polls until rows 26 to the pane's last show the gloss NAME.txt holds,
-# line for line (the rows after its last line blank).
+# Polls until rows 26 on show the lines room ROOM gives for the screen NAME,
+# as many as the room holds (the rows after them blank).
 shows_gloss() {
-    local name=$1 rows=$2 want i
-    want=$(head -n "$rows" "$tt_dir/replay/$name.txt"; for ((i = $(wc -l <"$tt_dir/replay/$name.txt"); i < rows; i++)); do echo; done)
+    local room=$1 name=$2 size want i
+    size=$(room_size "$room")
+    want=$(room_lines "$room" "$name"; for ((i = $(room_lines "$room" "$name" | wc -l); i < size; i++)); do echo; done)
     for ((i = 0; i < 150; i++)); do
-        [[ $(screen | sed -n "26,$((25 + rows))p") == "$want" ]] && return 0
+        [[ $(screen | sed -n "26,$((25 + size))p") == "$want" ]] && return 0
         sleep 0.1
     done
-    diff <(echo "$want") <(screen | sed -n "26,$((25 + rows))p") >&2
-    fail "the rows below the screen do not show the gloss '$name'"
+    diff <(echo "$want") <(screen | sed -n "26,$((25 + size))p") >&2
+    fail "the rows below the screen do not show the gloss of '$name' for $room"
 }
 
-tt_start 80 32
-run_line "$HIMANDO --tty --mute; echo status=\$?"
-shows_machine menu
-shows_gloss menu 7
-for s in "${steps[@]}"; do
-    read -r name tokens <<<"$s"
-    # shellcheck disable=SC2086
-    press $tokens
-    shows_machine "$name"
-    shows_gloss "$name" 7
-done
-# Fewer rows: the first lines only.
-tt set -t t window-size manual
-tt resize-window -t t -x 80 -y 27
-shows_machine menu_again
-shows_gloss menu_again 2
-press 2
-wait_for '^status=0$'
-grep -q Check "$tt_dir/replay/results.txt" || fail "the dump has no gloss of the results"
+# Each screen of the session in a terminal of the room's size.
+walk() {
+    local room=$1 s name tokens
+    tt resize-window -t t -x "${room%x*}" -y "${room#*x}"
+    run_line "clear; $HIMANDO --tty --mute; echo status=\$?"
+    shows_machine menu
+    shows_gloss "$room" menu
+    for s in "${steps[@]}"; do
+        read -r name tokens <<<"$s"
+        # shellcheck disable=SC2086
+        press $tokens
+        [[ $name == end ]] && break
+        shows_machine "$name"
+        shows_gloss "$room" "$name"
+    done
+    wait_for '^status=0$'
+}
 
-# --no-gloss: the rows below stay blank.
-tt resize-window -t t -x 80 -y 32
-run_line "clear; $HIMANDO --tty --mute --no-gloss; echo status=\$?"
-shows_machine menu
-[[ -z $(screen | sed -n '26,$p' | tr -d ' \n') ]] || fail "--no-gloss: the rows below the screen are not blank"
-press 2
-wait_for '^status=0$'
+tt_start 100 40
+tt set -t t window-size manual
+walk 100x40
+walk 80x28
+
+# --no-gloss, and a Japanese locale: the rows below stay blank; --gloss
+# shows them whatever the locale.
+for run in "shown=false $HIMANDO --tty --mute --no-gloss" "shown=false LANG=ja_JP.UTF-8 $HIMANDO --tty --mute" \
+    "shown=true LC_MESSAGES=ja_JP.UTF-8 $HIMANDO --tty --mute --gloss"; do
+    read -r shown command <<<"$run"
+    run_line "clear; $command; echo status=\$?"
+    shows_machine menu
+    if [[ $shown == shown=true ]]; then
+        shows_gloss 80x28 menu
+    else
+        [[ -z $(screen | sed -n '26,$p' | tr -d ' \n') ]] || fail "$command: the rows below the screen are not blank"
+    fi
+    press 2
+    wait_for '^status=0$'
+done
 
 # The start-up failure and its halt prompt.
-printf 'snap menu 1 snap failure\n' >"$tt_dir/failure.txt"
 rm -rf "$tt_dir/replay"
-"$HIMANDO" --replay "$tt_dir/failure.txt" --out "$tt_dir/replay" --driver-error -3 >/dev/null
-"$HIMANDO_GLOSS_DUMP" --replay "$tt_dir/failure.txt" --out "$tt_dir/replay" --driver-error -3 ||
-    fail "the gloss dump failed"
+"$HIMANDO" --replay "$gloss_dir/failure.txt" --out "$tt_dir/replay" --driver-error -3 >/dev/null
+tt resize-window -t t -x 100 -y 40
 run_line "clear; $HIMANDO --tty --mute --driver-error -3; echo status=\$?"
 shows_machine menu
 press 1
 shows_machine failure
-shows_gloss failure 7
+shows_gloss 100x40 failure
 press RET
 wait_for '^status=1$'
 echo ok
