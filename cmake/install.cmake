@@ -17,15 +17,19 @@ set(HIMANDO_SCREENSHOT_URL "https://raw.githubusercontent.com/himando/himando/ma
 configure_file(${CMAKE_SOURCE_DIR}/data/${himando_app_id}.metainfo.xml.in ${generated}/${himando_app_id}.metainfo.xml
                @ONLY)
 # The manual page, with its list of options written from the command line's
-# table when building (the browser's build has no manual page).
+# table when building, and what the screens say from the README's table
+# (the browser's build has no manual page).
 add_executable(himando_make_man_options ${CMAKE_SOURCE_DIR}/tools/make_man_options.cpp)
 target_link_libraries(himando_make_man_options PRIVATE himando_option_table)
 add_custom_command(
   OUTPUT ${generated}/himando.1
-  COMMAND himando_make_man_options ${generated}/man_options.roff
+  COMMAND himando_make_man_options ${generated}/man_options.roff ${CMAKE_SOURCE_DIR}/README.md
+          ${generated}/man_screens.roff
   COMMAND ${CMAKE_COMMAND} -DTEMPLATE=${CMAKE_SOURCE_DIR}/data/himando.1.in -DOPTIONS=${generated}/man_options.roff
-          -DOUTPUT=${generated}/himando.1 -DPROJECT_VERSION=${PROJECT_VERSION} -P ${CMAKE_SOURCE_DIR}/cmake/man_page.cmake
+          -DSCREENS=${generated}/man_screens.roff -DOUTPUT=${generated}/himando.1 -DPROJECT_VERSION=${PROJECT_VERSION}
+          -P ${CMAKE_SOURCE_DIR}/cmake/man_page.cmake
   DEPENDS himando_make_man_options ${CMAKE_SOURCE_DIR}/data/himando.1.in ${CMAKE_SOURCE_DIR}/cmake/man_page.cmake
+          ${CMAKE_SOURCE_DIR}/README.md
   COMMENT "Writing the manual page"
   VERBATIM)
 add_custom_target(himando_man_page ALL DEPENDS ${generated}/himando.1)

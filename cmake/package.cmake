@@ -62,7 +62,10 @@ set(CPACK_PACKAGE_DESCRIPTION
     "himando is a faithful rebuild of an obesity checker for NEC PC-9801
 computers under MS-DOS. You type a height and a weight; it rates them by the
 Broca modified method and by the Body Mass Index, prints each index in the
-colour of its rating and marks you on two charts. Its texts are Japanese.
+colour of its rating and marks you on two charts. Its texts are Japanese;
+beside the screen an English gloss says what they mean, the results first,
+and which keys act on them (unless the locale is Japanese; --gloss and
+--no-gloss decide either way).
 
 The program runs on a virtual PC-98 of its own (80x25 text over 640x400
 graphics, the keyboard and the speaker), shown in a window with sharp

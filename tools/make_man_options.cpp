@@ -1,15 +1,18 @@
 // Writes the manual page's list of options, in roff, from the command line's
-// table (src/app/option_table.h):
-//   make_man_options OUTPUT
+// table (src/app/option_table.h), and its section on what the screens say,
+// in English, from the README's table of them:
+//   make_man_options OPTIONS_OUTPUT [README SCREENS_OUTPUT]
 // One subsection a group, one tagged paragraph an option: its name and
 // value, then its description in --help made a sentence, with option names
-// in bold and the value's name in italics.
+// in bold and the value's name in italics. One tagged paragraph a screen:
+// its name, then the English of each of its texts, a line each.
 #include <cctype>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/option_table.h"
 
@@ -113,11 +116,80 @@ std::string entry(const app::Option& o) {
     return ".TP\n" + tag + "\n" + wrapped(description);
 }
 
+// Text for roff: escaped() as ASCII, every other character as \[uXXXX].
+std::string roff_text(std::string_view utf8) {
+    std::string out;
+    for (std::size_t i = 0; i < utf8.size();) {
+        const auto b = static_cast<unsigned char>(utf8[i]);
+        if (b < 0x80) {
+            out += escaped(utf8.substr(i, 1));
+            ++i;
+            continue;
+        }
+        const int length = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : 2;
+        char32_t cp = b & (0x3F >> (length - 1));
+        for (int k = 1; k < length && i + k < utf8.size(); ++k)
+            cp = (cp << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+        char hex[16];
+        std::snprintf(hex, sizeof hex, "\\[u%04X]", static_cast<unsigned>(cp));
+        out += hex;
+        i += static_cast<std::size_t>(length);
+    }
+    return out;
+}
+
+std::string trimmed(std::string_view s) {
+    const std::size_t first = s.find_first_not_of(' ');
+    if (first == std::string_view::npos) return {};
+    return std::string(s.substr(first, s.find_last_not_of(' ') - first + 1));
+}
+
+// The README's table "| Screen | Text | Meaning |" as tagged paragraphs: a
+// row without a screen of its own belongs to the one above. Empty when
+// there is no such table.
+std::string screens_section(std::istream& readme) {
+    std::string roff, line;
+    bool in_table = false;
+    while (std::getline(readme, line)) {
+        if (!in_table) {
+            in_table = line.rfind("| Screen | Text | Meaning |", 0) == 0;
+            continue;
+        }
+        if (line.rfind("|---", 0) == 0) continue;
+        if (line.empty() || line[0] != '|') break;
+        // | screen | text | meaning |
+        std::vector<std::string> cells;
+        for (std::size_t at = 1; at < line.size();) {
+            const std::size_t bar = line.find('|', at);
+            if (bar == std::string::npos) break;
+            cells.push_back(trimmed(std::string_view(line).substr(at, bar - at)));
+            at = bar + 1;
+        }
+        if (cells.size() < 3) continue;
+        if (!cells[0].empty()) {
+            roff += ".TP\n\\fB" + roff_text(cells[0]) + "\\fR\n";
+        } else if (!roff.empty()) {
+            roff += ".br\n";
+        }
+        roff += wrapped(roff_text(cells[2]));
+    }
+    return roff;
+}
+
+bool write_file(const char* path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+    out.flush();
+    if (out) return true;
+    std::perror(path);
+    return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::cerr << "usage: make_man_options OUTPUT\n";
+    if (argc != 2 && argc != 4) {
+        std::cerr << "usage: make_man_options OPTIONS_OUTPUT [README SCREENS_OUTPUT]\n";
         return 2;
     }
     std::string roff;
@@ -126,12 +198,13 @@ int main(int argc, char** argv) {
         for (const app::Option& o : app::option_table())
             if (o.group == g.group) roff += entry(o);
     }
-    std::ofstream out(argv[1], std::ios::binary);
-    out << roff;
-    out.flush();
-    if (!out) {
-        std::perror(argv[1]);
+    if (!write_file(argv[1], roff)) return 1;
+    if (argc == 2) return 0;
+    std::ifstream readme(argv[2]);
+    const std::string screens = screens_section(readme);
+    if (screens.empty()) {
+        std::cerr << "make_man_options: " << argv[2] << " has no table \"| Screen | Text | Meaning |\"\n";
         return 1;
     }
-    return 0;
+    return write_file(argv[3], screens) ? 0 : 1;
 }

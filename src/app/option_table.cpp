@@ -130,15 +130,16 @@ const Option table[] = {
      .set = [](Options& o, const Given&) { o.no_graphics = true; }},
     {.name = "gloss",
      .group = Group::screen,
-     .help = "window: an English gloss in a strip below the screen",
-     .manual = "window: what the screen says, in English, and the keys that act on it now, in a strip below the "
-               "screen (the terminal shows this gloss without asking)",
+     .help = "what the screen says in English, beside it (the\ndefault unless the locale is Japanese); "
+             "with\n--replay, in each snapshot",
+     .manual = "what the screen says, in English, and the keys that act on it now, beside the screen: in the "
+               "window a strip below it or beside it, in the terminal the rows below it; the default unless the "
+               "locale is Japanese (see GLOSS); with --replay, the gloss in each snapshot",
      .set = [](Options& o, const Given&) { o.gloss = true; }},
     {.name = "no-gloss",
      .group = Group::screen,
-     .help = "terminal: no English gloss in the rows below the screen",
-     .manual = "terminal: leave out the English gloss, which it shows in the rows below the screen where the "
-               "terminal has more than 25 rows",
+     .help = "the screen alone, without the English gloss",
+     .manual = "the screen alone, without the English gloss, whatever the locale",
      .set = [](Options& o, const Given&) { o.gloss = false; }},
     {.name = "driver-error",
      .value = "CODE",

@@ -64,7 +64,7 @@ python3 "$e2e/audio_tones.py" "$work/speaker.raw" 48000 "${rising%,}" "${falling
 
 # Without a usable audio device: one line of ours, and the run goes on.
 (cd "$work" && exec env SDL_AUDIODRIVER=no-such-driver ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
-    "$HIMANDO" --window --scale 1 >"$work/stdout" 2>"$work/stderr") &
+    "$HIMANDO" --window --scale 1 --no-gloss >"$work/stdout" 2>"$work/stderr") &
 himando_pid=$!
 await_window || die "no window without an audio device; stderr: $(cat "$work/stderr")"
 await_frame menu

@@ -96,7 +96,7 @@ trap window_cleanup EXIT
 # connection (which would take descriptor 2); the window goes on.
 start_xvfb
 replay 'snap menu'
-(cd "$work" && exec env SDL_AUDIODRIVER=dummy ASAN_OPTIONS="$no_leak_check" "$HIMANDO" --scale 1 2>&-) &
+(cd "$work" && exec env SDL_AUDIODRIVER=dummy ASAN_OPTIONS="$no_leak_check" "$HIMANDO" --scale 1 --no-gloss 2>&-) &
 himando_pid=$!
 await_window || { kill -0 "$himando_pid" 2>/dev/null || wait "$himando_pid"; die "closed standard error: no window (status $?)"; }
 await_frame menu  # after the title's jingle

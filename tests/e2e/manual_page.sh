@@ -49,6 +49,12 @@ RECORDING AND LIVE PLAYBACK
 -h, --help
 --no-graphics
 48000 samples a second
+WHAT THE SCREENS SAY
+"Obesity check, Muniro-kun: let's check!"
+RETURN or an item's number starts an entry
+250 cm is outside 100 to 200: refused; type the height again
+unless the locale is Japanese
+LC_ALL, LC_MESSAGES, LANG
 PHRASES
 for status in 0 1 2 3 '128 [+] N'; do
     grep -Eq "^ +$status( |$)" <<<"$text" || fail "the manual page lists no exit status $status"

@@ -38,6 +38,10 @@ grep -q "^\.TH HIMANDO 1 \"[0-9-]*\" \"$version\"" "$prefix/share/man/man1/himan
 # The desktop entry starts the installed program in its window, with the icon.
 desktop=$prefix/share/applications/io.github.himando.himando.desktop
 grep -qx 'Exec=himando --window' "$desktop" || fail "the desktop entry does not start the window"
+# The gloss as the locale has it, and an action each to decide it.
+for option in --gloss --no-gloss; do
+    grep -qx "Exec=himando --window $option" "$desktop" || fail "the desktop entry has no action with $option"
+done
 grep -qx 'Icon=himando' "$desktop" || fail "the desktop entry names no icon"
 grep -qx 'Type=Application' "$desktop" || fail "the desktop entry is no application"
 # The icon at each of the hicolor theme's usual sizes, each in its own size.

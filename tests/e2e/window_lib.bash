@@ -48,7 +48,14 @@ xdo() {
 # desktop's libraries (libdbus, Mesa's GL driver, unloaded before the report
 # and so unnamed in it) keep allocations until exit; the unit tests check our
 # own code for leaks.
+# Outside a Japanese locale the window shows the gloss strip by default: the
+# tests not about the gloss ask for none (unless they ask either way, or
+# set GLOSS_AS_DEFAULT to see the default), so that the window holds the
+# screen alone whatever locale they run in.
 start_himando() {
+    local gloss=(--no-gloss) a
+    for a in "$@"; do [[ $a == --gloss || $a == --no-gloss ]] && gloss=(); done
+    [[ -n ${GLOSS_AS_DEFAULT:-} ]] && gloss=()
     if [[ -n ${HIMANDO_FRAME_DIR:-} ]]; then
         rm -rf "$HIMANDO_FRAME_DIR"
         mkdir -p "$HIMANDO_FRAME_DIR"
@@ -56,7 +63,7 @@ start_himando() {
     fi
     (cd "$work" && exec env SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/audio.raw" \
         ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
-        "$HIMANDO" "$@" ${HIMANDO_RENDERER:+--renderer "$HIMANDO_RENDERER"} >"$work/stdout" 2>"$work/stderr") &
+        "$HIMANDO" "$@" "${gloss[@]}" ${HIMANDO_RENDERER:+--renderer "$HIMANDO_RENDERER"} >"$work/stdout" 2>"$work/stderr") &
     himando_pid=$!
     await_window || die "no window named himando appeared; stderr: $(cat "$work/stderr")"
 }

@@ -36,8 +36,9 @@ struct Options {
     // window and terminal
     bool mute = false;
     bool no_graphics = false;
-    // The English gloss beside the screen; unset: each host's own way (the
-    // terminal shows it where it has rows to spare, the window does not).
+    // The English gloss beside the screen (--gloss, --no-gloss); unset: unless
+    // the locale is Japanese (gloss_default.h) in the window and the terminal
+    // (which shows it where it has rows to spare), not in the replay.
     std::optional<bool> gloss;
 };
 

@@ -104,7 +104,7 @@ int replay(const Options& options) {
     const SnapshotPlace place = snapshot_place(options);
     if (place.dir) prepare_out_dir(*place.dir);
     machine::Machine m(options.machine);
-    SnapshotSchedule snaps(m, std::move(script.snaps), place.dir, place.final_to_stdout);
+    SnapshotSchedule snaps(m, std::move(script.snaps), place.dir, place.final_to_stdout, options.gloss.value_or(false));
     machine::SpeakerSubscription recorded;
     if (options.wav) recorded = m.speaker.subscribe(wav);
     ProgramEnd end{};

@@ -149,7 +149,18 @@ void append_cells(std::string& out, const machine::TextPlane& t) {
         }
         out += r < rows ? "],\n" : "]\n";
     }
-    out += " ]}\n";
+    out += " ]";
+}
+
+// With --gloss, the gloss of the screen: its lines, a string each.
+void append_gloss(std::string& out, const SnapshotInfo& info) {
+    if (!info.gloss) return;
+    out += ",\n \"gloss\": [";
+    for (std::size_t i = 0; i < info.gloss->size(); ++i) {
+        out += i == 0 ? "\n  " : ",\n  ";
+        append_json_string(out, (*info.gloss)[i]);
+    }
+    out += info.gloss->empty() ? "]" : "\n ]";
 }
 
 }  // namespace
@@ -162,6 +173,8 @@ bool write_snapshot_json(const machine::Machine& m, const ToneHistory& tones, co
     append_state(out, m);
     if (!append_sound(out, tones, json_out)) return false;
     append_cells(out, m.text);
+    append_gloss(out, info);
+    out += "}\n";
     return json_out(out);
 }
 

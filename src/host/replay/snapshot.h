@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "machine/machine.h"
 #include "tone_history.h"
@@ -15,6 +16,7 @@ struct SnapshotInfo {
     std::string name;
     bool exited = false;
     std::optional<int> exit_status;
+    std::optional<std::vector<std::string>> gloss = std::nullopt;  // with --gloss: the gloss's lines
 };
 
 // Takes the JSON piece by piece; false stops the writing.

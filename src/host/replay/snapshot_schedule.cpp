@@ -3,16 +3,19 @@
 #include <algorithm>
 #include <string_view>
 
+#include "gloss/gloss.h"
 #include "host/core/failure.h"
 #include "host/core/output.h"
 #include "host/core/report.h"
-#include "snapshot.h"
 
 namespace host::replay {
 
 SnapshotSchedule::SnapshotSchedule(machine::Machine& m, std::vector<ScriptSnap> snaps,
-                                   std::optional<std::string> out_dir, bool final_to_stdout)
-    : out_dir_(std::move(out_dir)), final_to_stdout_(final_to_stdout), logged_(m.speaker.subscribe(tones_)) {
+                                   std::optional<std::string> out_dir, bool final_to_stdout, bool gloss)
+    : out_dir_(std::move(out_dir)),
+      final_to_stdout_(final_to_stdout),
+      gloss_(gloss),
+      logged_(m.speaker.subscribe(tones_)) {
     for (ScriptSnap& s : snaps) {
         if (s.at_ms)
             timed_.push_back({std::move(s.name), *s.at_ms});
@@ -43,7 +46,7 @@ void SnapshotSchedule::finish(machine::Machine& m, const ProgramEnd& end) {
     for (std::size_t i = next_timed_; i < timed_.size(); ++i)
         report("snapshot '" + timed_[i].name + "' at " + std::to_string(timed_[i].at_ms) +
                " ms not taken: the run ended at " + std::to_string(m.now_ms()) + " ms");
-    const SnapshotInfo info{"final", end.exited, status};
+    const SnapshotInfo info = this->info(m, "final", end.exited, status);
     std::string why;
     if (out_dir_)
         write_snapshot(m, tones_, info, *out_dir_);
@@ -52,8 +55,15 @@ void SnapshotSchedule::finish(machine::Machine& m, const ProgramEnd& end) {
         throw Failure{"cannot write the final snapshot to standard output: " + why};
 }
 
+SnapshotInfo SnapshotSchedule::info(const machine::Machine& m, const std::string& name, bool exited,
+                                    std::optional<int> status) const {
+    SnapshotInfo i{name, exited, status, std::nullopt};
+    if (gloss_) i.gloss = gloss::gloss_of(m).lines;
+    return i;
+}
+
 void SnapshotSchedule::snap(machine::Machine& m, const std::string& name, bool exited, std::optional<int> status) {
-    if (out_dir_) write_snapshot(m, tones_, {name, exited, status}, *out_dir_);
+    if (out_dir_) write_snapshot(m, tones_, info(m, name, exited, status), *out_dir_);
 }
 
 }  // namespace host::replay

@@ -12,6 +12,7 @@
 #include "host/core/run_program.h"
 #include "host/core/script.h"
 #include "machine/machine.h"
+#include "snapshot.h"
 #include "tone_history.h"
 
 namespace host::replay {
@@ -19,9 +20,10 @@ namespace host::replay {
 class SnapshotSchedule {
 public:
     // Without out_dir only the final snapshot is written, to standard output
-    // where final_to_stdout says so.
+    // where final_to_stdout says so; with gloss each holds the gloss's lines
+    // too.
     SnapshotSchedule(machine::Machine& m, std::vector<ScriptSnap> snaps, std::optional<std::string> out_dir,
-                     bool final_to_stdout);
+                     bool final_to_stdout, bool gloss = false);
 
     // The program waits for a key, keys_handed of the script's keys given so
     // far: the snapshots due by then.
@@ -45,8 +47,12 @@ private:
     // A snapshot that cannot be written ends the run (Failure).
     void snap(machine::Machine& m, const std::string& name, bool exited, std::optional<int> status);
 
+    // The snapshot's description, taken now.
+    SnapshotInfo info(const machine::Machine& m, const std::string& name, bool exited, std::optional<int> status) const;
+
     std::optional<std::string> out_dir_;
     bool final_to_stdout_;
+    bool gloss_;
     ToneHistory tones_;
     machine::SpeakerSubscription logged_;
     std::vector<UntimedSnap> untimed_;

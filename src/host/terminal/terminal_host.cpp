@@ -15,6 +15,7 @@
 #include "host/audio/speaker_audio.h"
 #include "host/core/display_pump.h"
 #include "host/core/exit_status.h"
+#include "host/core/gloss_default.h"
 #include "host/core/realtime_session.h"
 #include "host/core/report.h"
 #include "host/core/session_keys.h"
@@ -151,7 +152,7 @@ int run_terminal(const Options& options) {
     bool alternate_screen = false;
     try {
         SignalPipe signals;
-        CursesScreen screen({!options.no_graphics, locale_width}, options.gloss.value_or(true));
+        CursesScreen screen({!options.no_graphics, locale_width}, gloss_shown(options));
         screen.start();
         TerminalPump pump(session.start(), screen, signals);
         keys->attach(pump);

@@ -1,7 +1,9 @@
 // The gloss as the window shows it: a strip 640 pixels wide below the PC-98
-// screen (outside the 640 x 400 picture, never in a screenshot), its lines
-// in the character generator's 8 x 16 ASCII glyphs, light grey on black
-// under a dim rule. Scaled with the picture, by the same whole number.
+// screen, or beside it on a wide desktop (outside the 640 x 400 picture,
+// never in a screenshot), its lines in the character generator's 8 x 16
+// ASCII glyphs, light grey on black under a dim rule. Scaled by a whole
+// number, the picture's or a smaller one where the picture's leaves too
+// little room (screen.h, fit_strip).
 #pragma once
 
 #include <cstdint>
@@ -25,6 +27,7 @@ struct Strip {
     }
 
     int height = 0;
+    bool beside = false;            // to the right of the picture, not below it
     std::vector<std::uint8_t> rgb;  // 3 bytes a pixel, row by row
     bool changed = false;           // drawn again since the window last showed it
 

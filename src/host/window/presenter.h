@@ -5,8 +5,8 @@
 //   a texture: SDL's accelerated renderer (OpenGL or whatever SDL picks)
 //     scales the frame; each change uploads the changed cells and draws the
 //     whole window again.
-// Either way the picture (and the gloss strip below it, when the window
-// shows one) lies where place() puts it, black around it.
+// Either way the picture (and the gloss strip below or beside it, when the
+// window shows one) lies where place() puts it, black around it.
 #pragma once
 
 #include <SDL_video.h>
@@ -44,14 +44,19 @@ std::unique_ptr<Presenter> texture_presenter(SDL_Window* window, bool aspect_4_3
 // The height the 640 pixels wide picture takes: 400, or 480 stretched to 4:3.
 int logical_height(bool aspect_4_3);
 
-// Where the picture and the strip below it go in an output of out_w x out_h:
-// the two together as fit() puts a picture of 640 x (logical height + the
-// strip's height), the picture on top.
+// Where the picture and the strip (strip_height high, below the picture or
+// beside it) go in an output of out_w x out_h: the picture at the largest
+// whole scale at which the strip still fits at a whole scale of its own (at
+// most the picture's), the strip then at its largest; the two centred
+// together, the strip under the picture's middle or at its right, level
+// with its top. Where not even scale 1 fits, the two shrink together, as
+// fit() shrinks a picture.
 struct Placement {
     SDL_Rect picture, strip;  // strip: 0 high without one
-    SDL_Rect both() const { return {picture.x, picture.y, picture.w, picture.h + strip.h}; }
+    // The rectangle that holds both.
+    SDL_Rect both() const;
 };
-Placement place(int out_w, int out_h, bool aspect_4_3, int strip_height);
+Placement place(int out_w, int out_h, bool aspect_4_3, int strip_height, bool beside = false);
 
 // Where the beep shows when the speaker cannot sound: the margin around the
 // picture (out_w x out_h holding picture), or, when the picture fills the

@@ -52,12 +52,26 @@ int window_scale(int asked, int usable_w, int usable_h, int logical_w, int logic
     return asked <= 0 || reduced ? fits : asked;
 }
 
-Screen::Screen(const ScreenOptions& options)
-    : aspect_4_3_(options.aspect_4_3),
-      gloss_shown_(options.gloss),
-      strip_height_(options.gloss ? Strip::height_for(gloss::max_lines) : 0) {
+StripFit fit_strip(int usable_w, int usable_h, int picture_scale, int logical_h, std::size_t lines) {
+    const int picture_w = render::Frame::width * picture_scale, picture_h = logical_h * picture_scale;
+    StripFit most;
+    for (int s = picture_scale; s >= 1; --s) {
+        for (const bool beside : {false, true}) {
+            const int room_w = beside ? usable_w - picture_w : picture_w;
+            const int room_h = beside ? picture_h : usable_h - title_bar_room - picture_h;
+            if (room_w < Strip::width * s || room_h <= 0) continue;
+            const int fit = (room_h / s - Strip::top - Strip::bottom) / Strip::glyph_height;
+            const std::size_t held = std::min(lines, static_cast<std::size_t>(std::max(0, fit)));
+            if (held == lines) return {held, beside, s};
+            if (held > most.lines) most = {held, beside, s};
+        }
+    }
+    return most;
+}
+
+Screen::Screen(const ScreenOptions& options) : aspect_4_3_(options.aspect_4_3) {
     const int lw = render::Frame::width;
-    const int lh = logical_height(aspect_4_3_) + strip_height_;
+    const int lh = logical_height(aspect_4_3_);
     SDL_Rect usable{0, 0, lw, lh + title_bar_room};
     const bool known = SDL_GetDisplayUsableBounds(0, &usable) == 0;
     int scale = options.scale > 0 ? options.scale : 1;
@@ -68,10 +82,22 @@ Screen::Screen(const ScreenOptions& options)
             report("--scale " + std::to_string(options.scale) + " does not fit the desktop (" +
                    std::to_string(usable.w) + "x" + std::to_string(usable.h) + "); using " + std::to_string(scale));
     }
+    // The strip in the room the screen leaves; where none is left, the strip
+    // below at scale 1, the window taller than the desktop (as the screen
+    // alone is at scale 1 on a desktop smaller than it).
+    StripFit strip;
+    if (options.gloss) {
+        strip = known ? fit_strip(usable.w, usable.h, scale, lh, gloss::max_lines) : StripFit{};
+        if (strip.lines == 0) strip = {gloss::max_lines, false, 1};
+        strip_.beside = strip.beside;
+        draw_strip({}, Strip::height_for(strip.lines), strip_);
+    }
+    const int strip_w = Strip::width * strip.scale, strip_h = strip_.height * strip.scale;
+    const int window_w = strip.beside ? lw * scale + strip_w : std::max(lw * scale, strip_w);
+    const int window_h = strip.beside ? std::max(lh * scale, strip_h) : lh * scale + strip_h;
     Uint32 flags = SDL_WINDOW_RESIZABLE;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    window_ =
-        SDL_CreateWindow("himando", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, lw * scale, lh * scale, flags);
+    window_ = SDL_CreateWindow("himando", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, window_w, window_h, flags);
     if (!window_) throw Failure{SDL_GetError()};
     SDL_SetWindowMinimumSize(window_, lw / 2, lh / 2);
     if (options.renderer == Renderer::gpu) {
@@ -88,7 +114,6 @@ Screen::Screen(const ScreenOptions& options)
         SDL_DestroyWindow(window_);
         throw;
     }
-    if (gloss_shown_) draw_strip({}, strip_height_, strip_);
     // Full screen hides the title bar and its close button: the way out, told once.
     if (options.fullscreen) report("full screen: Alt+Enter leaves it");
 }
@@ -156,8 +181,8 @@ void add_cell(std::vector<SDL_Rect>& rects, int col, int row) {
 }  // namespace
 
 bool Screen::follow_gloss(const machine::Machine& m) {
-    if (!gloss_shown_ || !gloss_.follow(m)) return false;
-    draw_strip(gloss_.gloss().lines, strip_height_, strip_);
+    if (strip_.height == 0 || !gloss_.follow(m)) return false;
+    draw_strip(gloss_.gloss().lines, strip_.height, strip_);
     return true;
 }
 
@@ -214,7 +239,7 @@ void Screen::show(const machine::Machine& m, Clock::time_point now) {
     // Input methods put their candidate window by the cursor.
     int ow = 0, oh = 0;
     presenter_->output_size(ow, oh);
-    const SDL_Rect dst = place(ow, oh, aspect_4_3_, strip_height_).picture;
+    const SDL_Rect dst = place(ow, oh, aspect_4_3_, strip_.height, strip_.beside).picture;
     SDL_Rect caret{dst.x + (cursor_col_ - 1) * 8 * dst.w / render::Frame::width,
                    dst.y + (cursor_row_ - 1) * 16 * dst.h / render::Frame::height,
                    std::max(1, 8 * dst.w / render::Frame::width), std::max(1, 16 * dst.h / render::Frame::height)};

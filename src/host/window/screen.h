@@ -39,13 +39,27 @@ struct ScreenOptions {
     bool fullscreen = false;
     bool aspect_4_3 = false;
     Renderer renderer = Renderer::automatic;
-    bool gloss = false;  // the gloss in a strip below the screen
+    bool gloss = false;  // the gloss in a strip below or beside the screen
 };
 
 // The scale the window opens at: asked (0: none) or the largest that fits
 // usable_w x usable_h; an asked scale that does not fit is reduced to the
 // largest that does, and reduced says so.
 int window_scale(int asked, int usable_w, int usable_h, int logical_w, int logical_h, bool& reduced);
+
+// The gloss strip of a window whose picture (640 x logical_h) is at
+// picture_scale on a desktop of usable_w x usable_h: below the picture or
+// beside it, where the desktop has room, at a whole scale of at most the
+// picture's, holding at most lines lines. The picture keeps its scale: the
+// strip takes the room left, all its lines at the largest scale at which
+// they fit, else as many as fit at scale 1 (below first). 0 lines where
+// not even one fits.
+struct StripFit {
+    std::size_t lines = 0;
+    bool beside = false;
+    int scale = 0;
+};
+StripFit fit_strip(int usable_w, int usable_h, int picture_scale, int logical_h, std::size_t lines);
 
 class Screen : public Display {
 public:
@@ -79,7 +93,7 @@ public:
     // The composed frame as last shown, without the cursor.
     const render::Frame& frame() const { return composer_.frame(); }
     SDL_Window* window() const { return window_; }
-    // The gloss strip as last drawn (0 high without --gloss).
+    // The gloss strip as last drawn (0 high without the gloss).
     const Strip& strip() const { return strip_; }
 
     // Draws through presenter from now on (the software path after a GPU
@@ -91,8 +105,6 @@ private:
     bool follow_gloss(const machine::Machine& m);
 
     bool aspect_4_3_;
-    bool gloss_shown_;
-    int strip_height_;  // in the picture's pixels, 0 without the gloss
     gloss::GlossFollower gloss_;
     Strip strip_;
     SDL_Window* window_ = nullptr;

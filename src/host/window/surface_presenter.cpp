@@ -30,7 +30,7 @@ public:
         SDL_Surface* out = SDL_GetWindowSurface(window_);
         if (!out || !native_in(out->format->format)) return;
         if (out != shown_on_ || out->w != shown_w_ || out->h != shown_h_) whole = true;
-        const Placement placed = place(out->w, out->h, aspect_4_3_, strip.height);
+        const Placement placed = place(out->w, out->h, aspect_4_3_, strip.height, strip.beside);
         const SDL_Rect dst = placed.picture;
         // Parts only at a whole scale: the smoothing of 4:3 reaches beyond a cell.
         const int k = dst.w / render::Frame::width;

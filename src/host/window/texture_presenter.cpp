@@ -58,7 +58,7 @@ public:
         }
         int ow = 0, oh = 0;
         output_size(ow, oh);
-        const Placement placed = place(ow, oh, aspect_4_3_, strip.height);
+        const Placement placed = place(ow, oh, aspect_4_3_, strip.height, strip.beside);
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
         SDL_RenderClear(renderer_);
         draw_picture(placed.picture);

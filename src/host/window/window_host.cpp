@@ -7,6 +7,7 @@
 
 #include "host/audio/speaker_audio.h"
 #include "host/core/exit_status.h"
+#include "host/core/gloss_default.h"
 #include "host/core/realtime_session.h"
 #include "host/core/report.h"
 #include "host/core/session_keys.h"
@@ -65,7 +66,7 @@ int run_probed_window(const Options& options) {
         start_video();
         end_run_when_display_lost();
         screen.emplace(ScreenOptions{options.scale, options.fullscreen, options.aspect_4_3, options.renderer,
-                                     options.gloss.value_or(false)});
+                                     gloss_shown(options)});
     } catch (const Failure& f) {
         no_window(f.message);
         return exit_status::usage;
