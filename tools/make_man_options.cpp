@@ -144,6 +144,25 @@ std::string trimmed(std::string_view s) {
     return std::string(s.substr(first, s.find_last_not_of(' ') - first + 1));
 }
 
+// Markdown's links as their text, and its code spans as plain text.
+std::string plain(std::string_view markdown) {
+    std::string out;
+    for (std::size_t i = 0; i < markdown.size(); ++i) {
+        const char c = markdown[i];
+        if (c == '`') continue;
+        if (c == ']' && i + 1 < markdown.size() && markdown[i + 1] == '(') {
+            const std::size_t close = markdown.find(')', i);
+            if (close != std::string_view::npos) {
+                i = close;
+                continue;
+            }
+        }
+        if (c == '[' && markdown.find("](", i) != std::string_view::npos) continue;
+        out += c;
+    }
+    return out;
+}
+
 // The README's table "| Screen | Text | Meaning |" as tagged paragraphs: a
 // row without a screen of its own belongs to the one above. Empty when
 // there is no such table.
@@ -171,7 +190,7 @@ std::string screens_section(std::istream& readme) {
         } else if (!roff.empty()) {
             roff += ".br\n";
         }
-        roff += wrapped(roff_text(cells[2]));
+        roff += wrapped(roff_text(plain(cells[2])));
     }
     return roff;
 }
