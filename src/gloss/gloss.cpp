@@ -20,6 +20,12 @@ namespace layout = himando::layout;
 // How far the BMI chart's points lie to the right of the Broca chart's.
 constexpr int bmi_offset = layout::bmi_chart_left - layout::broca_chart_left;
 
+// The fields' ranges, in the whole numbers a field's text stands for.
+constexpr int height_min = static_cast<int>(layout::height_min);  // not included
+constexpr int height_max = static_cast<int>(layout::height_max);
+constexpr int weight_min = static_cast<int>(layout::weight_min);
+constexpr int weight_max = static_cast<int>(layout::weight_max);
+
 using Lines = std::vector<std::string>;
 
 void add(Lines& lines, const Lines& more) { lines.insert(lines.end(), more.begin(), more.end()); }
@@ -105,8 +111,7 @@ std::optional<std::pair<int, int>> evaluated(const CheckReading& r) {
     const long h = std::lround(100.0 + r.broca->standard_weight.value / 0.9);
     const double metres = static_cast<double>(h) / 100.0;
     const long w = std::lround(r.bmi->index.value * metres * metres);
-    if (h <= layout::height_min || h > layout::height_max || w <= layout::weight_min || w > layout::weight_max)
-        return std::nullopt;
+    if (h <= height_min || h > height_max || w <= weight_min || w > weight_max) return std::nullopt;
     return std::pair<int, int>{static_cast<int>(h), static_cast<int>(w)};
 }
 
@@ -229,13 +234,12 @@ Gloss check_choosing(const machine::Machine& m) {
 std::optional<std::string> refused(const Field& f, bool weight) {
     if (!f.typed.empty() || f.shown.empty()) return std::nullopt;
     const int v = field_value(f.shown);
-    const bool outside =
-        weight ? v < layout::weight_min || v > layout::weight_max : v <= layout::height_min || v > layout::height_max;
+    const bool outside = weight ? v < weight_min || v > weight_max : v <= height_min || v > height_max;
     if (!outside) return std::nullopt;
     const std::string what = value_text(f.shown, weight ? "kg" : "cm");
     const std::string again = ": refused; type the " + std::string(weight ? "weight" : "height") + " again.";
     if (weight) return what + " is outside 0 to 200" + again;
-    if (v == layout::height_min) return what + " is not over 100" + again;
+    if (v == height_min) return what + " is not over 100" + again;
     return what + " is outside 100 to 200" + again;
 }
 
