@@ -14,7 +14,7 @@ version=$("$HIMANDO" --version | head -1)
 [[ $(field Section) == science ]] || fail "Section: $(field Section)"
 [[ $(field Maintainer) =~ ^[^\<]+\ \<[^@\>]+@[^\>]+\>$ ]] || fail "Maintainer: $(field Maintainer)"
 [[ $(field Description | wc -l) -ge 4 ]] || fail "no long description: $(field Description)"
-field Description | grep -q 'English gloss' || fail "the long description does not tell of the gloss"
+grep -q 'English gloss' <<<"$(field Description)" || fail "the long description does not tell of the gloss"
 # Depends comes from the libraries the binary needs (dpkg-shlibdeps).
 depends=$(field Depends | tr ',' '\n' | awk '{ print $1 }')
 for library in libc6 libsdl2-2.0-0 libncursesw6 libpng16-16 libstdc++6; do
