@@ -19,6 +19,7 @@ complain() {
 }
 
 # The backticked words of a text, one a line.
+# shellcheck disable=SC2016 # the backticks are the table's, not the shell's
 ticked() { grep -o '`[^`]*`' <<<"$1" | tr -d '`'; }
 
 posix=()
@@ -95,6 +96,7 @@ while IFS= read -r file; do
     [[ -n ${known[$dir]:-} ]] || complain "${file#"$src"/}: its folder $dir is in no row of $table's floors"
 done < <(find "$src" -name '*.h' -o -name '*.cpp' | sort)
 
+# shellcheck disable=SC2094 # a file is read, and only named in what is said of it
 for floor in "${floors[@]}"; do
     while IFS= read -r file; do
         while IFS= read -r line; do

@@ -31,7 +31,8 @@ screens+=(final failure)
         $first || echo
         first=false
         echo "$heading"
-        size=$(sed 's/^== [^:]*: \([0-9]*\) line.*/\1/' <<<"$heading")
+        [[ $heading =~ ^==\ [^:]*:\ ([0-9]+)\ line ]] || fail "a room without its number of lines: $heading"
+        size=${BASH_REMATCH[1]}
         for screen in "${screens[@]}"; do
             echo "-- $screen"
             head -n "$size" "$work/dump/$screen.txt"

@@ -19,11 +19,10 @@ hex=$(sed -n 's/^HIMANDO_UNIFONT_HEX:FILEPATH=//p' "$HIMANDO_BUILD/CMakeCache.tx
 mapfile -t steps < <(session_steps)
 replay "$(sed '/@/d' "$gloss_dir/session.txt")"
 "$HIMANDO_GLOSS_DUMP" --replay "$work/script.txt" --out "$work/gloss" || die "the gloss dump failed"
-for room in window-1280x1024; do
-    mkdir -p "$work/$room"
-    for s in "${steps[@]}"; do room_lines "$room" "${s%% *}" >"$work/$room/${s%% *}.txt"; done
-    room_lines "$room" menu >"$work/$room/menu.txt"
-done
+# What the window shows on a 1280x1024 desktop, screen by screen.
+room=window-1280x1024
+mkdir -p "$work/$room"
+for s in "${steps[@]}" "menu"; do room_lines "$room" "${s%% *}" >"$work/$room/${s%% *}.txt"; done
 
 # await_gloss NAME LAYOUT [LINES_DIR]: the window shows the replay's frame
 # NAME and the strip laid out as LAYOUT (window_gloss.py) reading

@@ -12,6 +12,7 @@ fail() {
     exit 1
 }
 cp -r "$HIMANDO_SOURCE/src" "$work/src"
+# shellcheck disable=SC2016 # the table's backticks
 sed 's/^| `app` |/| `ghost` | a floor that is gone | `machine` |\n&/' "$HIMANDO_SOURCE/HACKING.md" >"$work/HACKING.md"
 
 plant() { printf '#include %s\n' "${@:2}" >"$work/src/$1"; }
