@@ -48,6 +48,16 @@ if(HIMANDO_INSTALL_STRIP AND CMAKE_STRIP)
                                         \$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/himando
                                 COMMAND_ERROR_IS_FATAL ANY)")
 endif()
+# The window's library, loaded by the program when it opens a window, in a
+# folder of the program's own (stripped as the program is).
+if(TARGET himando_window)
+  install(TARGETS himando_window LIBRARY DESTINATION ${himando_window_library_dir})
+  if(HIMANDO_INSTALL_STRIP AND CMAKE_STRIP)
+    install(CODE "execute_process(COMMAND ${CMAKE_STRIP} --remove-section=.comment --remove-section=.note
+                                          \$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${himando_window_library_dir}/himando-window.so
+                                  COMMAND_ERROR_IS_FATAL ANY)")
+  endif()
+endif()
 install(FILES ${CMAKE_SOURCE_DIR}/docs/replay.md ${CMAKE_SOURCE_DIR}/NOTICE DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(FILES ${CMAKE_SOURCE_DIR}/data/${himando_app_id}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${generated}/${himando_app_id}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)

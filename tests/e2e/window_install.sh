@@ -30,6 +30,13 @@ fi
 grep -q 'share/doc/himando/replay\.md' "$prefix/share/man/man1/himando.1" ||
     fail "the manual page does not point to the installed replay.md"
 "$prefix/bin/himando" --version | grep -q '^himando ' || fail "the installed himando does not run"
+# Its window comes from the window's library where it is installed (SDL's
+# dummy video driver: no display needed); 2 at the menu ends the run.
+echo 2 >"$prefix/quit.txt"
+out=$(SDL_VIDEODRIVER=dummy ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
+    "$prefix/bin/himando" --window --mute --replay "$prefix/quit.txt" --speed 8 2>&1)
+status=$?
+[[ $status -eq 0 && -z $out ]] || fail "the installed himando's window: status $status: $out"
 # The manual page carries the program's own version.
 version=$("$prefix/bin/himando" --version | head -1)
 grep -q "^\.TH HIMANDO 1 \"[0-9-]*\" \"$version\"" "$prefix/share/man/man1/himando.1" ||

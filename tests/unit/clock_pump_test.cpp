@@ -210,6 +210,36 @@ TEST(RealtimeSessionTest, AnUnheardSpeakerShowsEachSoundThatStartsFromSilence) {
     EXPECT_GT(host.beeps[1], 1380u);  // the rejected height, after the jingle
 }
 
+// The audio device still opening as the title's jingle starts: heard, as
+// far as anyone knows. It fails a few tones in: the jingle is shown then,
+// once, and the rejected height's beep at its start. A run the host stops
+// tells the sound output (nothing more need play out); one that ends by
+// itself does not.
+TEST(RealtimeSessionTest, ASoundThatTurnsOutUnheardIsShownAndAStoppedRunIsTold) {
+    namespace k = machine::keys;
+    struct FailsLater : host::SoundOutput {
+        int changes = 0;
+        int stopped = 0;
+        void tone_changed(const machine::ToneChange&) override { ++changes; }
+        bool can_sound() const override { return changes < 4; }
+        void run_stopped() override { ++stopped; }
+    } sound;
+    host::RealtimeSession session({}, Clock::now(), sound);
+    BeepCounter host(session.start(), {*k::for_char('1'), k::ret, *k::for_char('9'), *k::for_char('9'), k::ret});
+    session.run(host);
+    ASSERT_EQ(host.beeps.size(), 2u);
+    EXPECT_EQ(host.beeps[0], 180u);   // at the jingle's fourth tone, when it was known
+    EXPECT_GT(host.beeps[1], 1380u);  // the rejected height, at its start
+    EXPECT_EQ(sound.stopped, 1) << "the host stopped the run";
+
+    // The program ends by itself (2 at the menu): not told.
+    FailsLater ends;
+    host::RealtimeSession ending({}, Clock::now(), ends);
+    BeepCounter quitting(ending.start(), {*k::for_char('2')});
+    ending.run(quitting);
+    EXPECT_EQ(ends.stopped, 0);
+}
+
 }  // namespace
 
 namespace {

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host/audio/device_keeper.h"
@@ -25,6 +27,10 @@ public:
     bool fails_writes = false;  // opens, then is gone at once (SDL: its first write failed)
     bool is_open = false;
     bool gone = false;
+    // An output that opens in the background: its next opening fails
+    // after open has returned, told by failed().
+    bool fails_later = false;
+    std::optional<std::string> failure;
     int opened = 0;
     int closed = 0;
     SpeakerStream* stream = nullptr;
@@ -33,12 +39,17 @@ public:
         const bool ok = opens.empty() || opens.front();
         if (!opens.empty()) opens.pop_front();
         if (!ok) throw host::Failure{"no card"};
+        if (fails_later) {
+            failure = "no card";
+            return;
+        }
         is_open = true;
         gone = fails_writes;
         ++opened;
         stream = &s;
     }
     bool lost() override { return is_open && gone; }
+    std::optional<std::string> failed() override { return std::exchange(failure, std::nullopt); }
     void close() override {
         if (!is_open) return;
         is_open = false;
@@ -198,6 +209,69 @@ TEST(DeviceKeeper, ADeviceUnpluggedAtRestIsToldAtTheNextTone) {
     EXPECT_EQ(r.lines, std::vector<std::string>{"audio device gone (no card); running silent until one comes back"});
     EXPECT_TRUE(r.beep(3500));
     EXPECT_EQ(r.lines.size(), 1u);
+}
+
+// An output that opens in the background counts as open at once; its
+// failure, told afterwards, is taken at the next tone or look as a failure
+// to open would have been: at the start, the run goes silent with one line;
+// from a rest, the device is gone; on a retry, it is tried again later.
+TEST(DeviceKeeper, AnOpeningThatFailsLaterIsTakenAtTheNextToneOrLook) {
+    struct Case {
+        const char* name;
+        bool by_look;
+        int from;  // 0: the start, 1: a rest, 2: a retry after the device went
+        State after;
+        std::vector<std::string> lines;
+    };
+    const std::string gone = "audio device gone (no card); running silent until one comes back";
+    for (const Case& c : {
+             Case{"at the start, taken at a tone",
+                  false,
+                  0,
+                  State::silent,
+                  {"no audio device (no card); running silent"}},
+             Case{"at the start, taken at a look",
+                  true,
+                  0,
+                  State::silent,
+                  {"no audio device (no card); running silent"}},
+             Case{"from a rest", false, 1, State::lost, {gone}},
+             Case{"on a retry", false, 2, State::lost, {gone}},
+         }) {
+        SCOPED_TRACE(c.name);
+        Rig r;
+        int t = 0;
+        if (c.from >= 1) {
+            r.keeper.start(r.at(0));
+            r.beep(0);
+            r.keeper.look(r.at(1000));
+            ASSERT_EQ(r.keeper.state(), State::resting);
+            t = 2000;
+        }
+        if (c.from == 2) {
+            r.out.opens = {false};  // the device is gone at the next tone
+            r.beep(t);
+            ASSERT_EQ(r.keeper.state(), State::lost);
+            t += 2000;
+        }
+        r.out.fails_later = true;
+        if (c.from == 0)
+            r.keeper.start(r.at(t));
+        else
+            r.keeper.tone_changed(t, 500, r.at(t));
+        EXPECT_EQ(r.keeper.state(), State::open) << "opening: open for now";
+        EXPECT_TRUE(r.lines.size() == (c.from == 2 ? 1u : 0u)) << "nothing said while it opens";
+        if (c.by_look)
+            r.keeper.look(r.at(t + 10));
+        else
+            r.keeper.tone_changed(t + 60, 800, r.at(t + 60));
+        EXPECT_EQ(r.keeper.state(), c.after);
+        EXPECT_EQ(r.lines, c.lines);
+        // Afterwards as any other failure: silent stays silent; a lost
+        // device is tried again a second later.
+        r.out.fails_later = false;
+        EXPECT_EQ(r.keeper.tone_changed(t + 3000, 500, r.at(t + 3000)), c.after == State::lost);
+    }
 }
 
 }  // namespace

@@ -141,6 +141,28 @@ TEST(SpeakerStream, JingleTonesLastTheirLengthToTheSampleWhateverTheCallsLatenes
     }
 }
 
+// The device still opening as the title's jingle starts (it opens on a
+// thread of its own, SDL loaded first): the tones given meanwhile wait in
+// the stream, and the jingle plays from its first tone, whole, from the
+// device's first request on: late, never cut.
+TEST(SpeakerStream, TonesGivenBeforeTheDeviceOpensPlayWholeFromItsFirstRequest) {
+    for (const int opens_after_ms : {5, 300, 2000}) {
+        SCOPED_TRACE(opens_after_ms);
+        DeviceRun run;
+        run.device_from = run.start + milliseconds(opens_after_ms);
+        std::uint64_t ms = 0;
+        for (int f = 1000; f < 10000; f += 400, ms += 60) run.call(ms, f);
+        run.call(ms, 0);
+        run.device_until(run.start + milliseconds(opens_after_ms + 2000));
+
+        const auto edges = sounding_edges(run.out);
+        ASSERT_EQ(edges.size(), 2u);
+        EXPECT_LE(edges[0], 480u + margin) << "the first tone in the device's first request";
+        EXPECT_EQ(edges[1] - edges[0], 23u * 2880u) << "every tone whole";
+        EXPECT_EQ(run.out[edges[0]], amp);
+    }
+}
+
 TEST(SpeakerStream, TonesOfOneSequenceKeepTheirSpacingAndANewSequenceIsPlacedAfresh) {
     DeviceRun run;
     // The error beep: 50 ms on, 20 off, 50 on, 20 off.

@@ -11,6 +11,11 @@
 // sequence of tones through to its rest has worked, and only after that is
 // a device's going told once more.
 //
+// An output that opens in the background (background_output.h) counts as
+// open at once: tones go into the stream meanwhile and play once it is
+// there. Its failure to open is taken at the next tone or look, as if the
+// opening had failed then.
+//
 // No threads of its own: the program's thread calls tone_changed, a watcher
 // calls look at the moments next_look names (speaker_audio.h); both under
 // one lock, on a clock the caller gives.
@@ -51,18 +56,24 @@ public:
     void look(Clock::time_point now);
     // When look should next be called; nothing while the device is closed.
     std::optional<Clock::time_point> next_look(Clock::time_point now);
-    // The end of the run: closes the device.
+    // The end of the run: lets the device go (AudioOutput::release).
     void stop();
 
     State state() const { return state_; }
 
 private:
     void lose(const std::string& why, Clock::time_point now);
+    // Opens the device from state from (silent: at the start); false when it did not open.
+    bool open_from(State from, Clock::time_point now);
+    void open_failed(State from, const std::string& why, Clock::time_point now);
+    // An opening that has failed since: as if it had failed at once.
+    void take_failed_opening(Clock::time_point now);
 
     AudioOutput& output_;
     SpeakerStream& stream_;
     std::function<void(const std::string&)> say_;
     State state_ = State::silent;
+    State opened_from_ = State::silent;  // where the open device was opened from
     std::optional<Clock::time_point> last_try_;
     bool told_gone_ = false;  // said so, and no device has worked since
 };

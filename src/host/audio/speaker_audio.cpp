@@ -4,9 +4,10 @@
 
 #include <utility>
 
+#include "background_output.h"
 #include "device_keeper.h"
 #include "host/core/report.h"
-#include "sdl_output.h"
+#include "sdl_device.h"
 #include "speaker_stream.h"
 
 namespace host::audio {
@@ -18,10 +19,10 @@ using Clock = std::chrono::steady_clock;
 // How far past the device's next request a change is placed: one buffer,
 // so that a tone of a sequence called up to a buffer late (the program's
 // thread woken late) still lands on its sample.
-constexpr int margin_samples = SdlOutput::buffer_samples;
+constexpr int margin_samples = SdlDevice::buffer_samples;
 // After the last tone's end went to the device, time for it to be played
 // before the device is closed at the end of the run.
-constexpr auto drain = std::chrono::milliseconds(4 * SdlOutput::buffer_samples * 1000 / SpeakerStream::default_rate);
+constexpr auto drain = std::chrono::milliseconds(4 * SdlDevice::buffer_samples * 1000 / SpeakerStream::default_rate);
 // At the end of the run the last tones play out as long as the device goes
 // on asking for samples, however slowly (a device paced by a loaded
 // machine's timers falls behind real time); one that asks for none this
@@ -37,7 +38,7 @@ std::unique_ptr<SpeakerAudio> SpeakerAudio::open(bool mute, Clock::time_point ru
     std::unique_ptr<SpeakerAudio> audio(new SpeakerAudio());
     if (mute) return audio;
     audio->stream_ = std::make_unique<SpeakerStream>(SpeakerStream::default_rate, margin_samples, run_start);
-    audio->output_ = std::make_unique<SdlOutput>();
+    audio->output_ = std::make_unique<BackgroundOutput>(std::make_unique<SdlDevice>());
     audio->keeper_ =
         std::make_unique<DeviceKeeper>(*audio->output_, *audio->stream_, [](const std::string& line) { report(line); });
     audio->keeper_->start(Clock::now());
@@ -85,14 +86,19 @@ bool SpeakerAudio::can_sound() const {
     return state == DeviceKeeper::State::open || state == DeviceKeeper::State::resting;
 }
 
+void SpeakerAudio::run_stopped() {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    cut_ = true;
+}
+
 SpeakerAudio::~SpeakerAudio() {
     if (!keeper_) return;
     {
         // The last changes may still be ahead of the device: let them play
-        // (the end of a jingle), within reason.
+        // (the end of a jingle), within reason; unless the run was stopped.
         const Clock::time_point give_up = Clock::now() + wait_limit;
         std::unique_lock<std::mutex> lock(mutex_);
-        while (keeper_->state() == DeviceKeeper::State::open && Clock::now() < give_up) {
+        while (!cut_ && keeper_->state() == DeviceKeeper::State::open && Clock::now() < give_up) {
             const auto quiet = stream_->quiet_since();
             if (quiet && Clock::now() >= *quiet + drain) break;
             if (Clock::now() >= stream_->last_request_at() + stall_limit) break;

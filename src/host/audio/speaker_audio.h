@@ -19,10 +19,16 @@
 // At rest it costs nothing: the device is open only while tones sound and a
 // quarter of a second after (device_keeper.h); a watcher thread of ours lives
 // as long as the device is open and looks at it four times a second. The
-// first tone after a rest opens the device again, its first sample in the
-// device's first buffer. Destroying the SpeakerAudio lets the last tones
-// play out first (a jingle's end): as long as the device goes on taking
-// samples, however slowly, and at most ten seconds.
+// device is opened and closed on a thread of its own, never the program's
+// (background_output.h): open returns at once, before SDL is even loaded,
+// and the tones of the title's jingle wait for the device and play from
+// their start once it is there. The first tone after a rest opens the
+// device again, its first sample in the device's first buffer. Destroying
+// the SpeakerAudio lets the last tones play out first (a jingle's end): as
+// long as the device goes on taking samples, however slowly, and at most ten
+// seconds; a run stopped from outside does not wait for them. It leaves the
+// device open (hushed) and SDL up for the end of the process, which closes
+// them without waiting for SDL's threads.
 #pragma once
 
 #include <chrono>
@@ -41,16 +47,18 @@ class SpeakerStream;
 
 class SpeakerAudio : public SoundOutput {
 public:
-    // Opens the audio device, machine time 0 being run_start. With mute, or
-    // when no device can be opened (one line on standard error then, "himando:
-    // no audio device (SDL's reason); running silent"), it stays silent and
-    // the run goes on.
+    // Starts opening the audio device, machine time 0 being run_start. With
+    // mute it stays silent (and loads no SDL); when no device can be opened
+    // it goes silent, saying so at the next tone or look in one line on
+    // standard error, "himando: no audio device (SDL's reason); running
+    // silent", and the run goes on.
     static std::unique_ptr<SpeakerAudio> open(bool mute, std::chrono::steady_clock::time_point run_start);
 
     void tone_changed(const machine::ToneChange& change) override;
     // Whether tones are heard: a device is open or opens at the next tone;
     // false when muted or running silent.
     bool can_sound() const override;
+    void run_stopped() override;
 
     // The stream keeps each change until its sample.
     static constexpr std::chrono::milliseconds tone_lead = host::tone_lead;
@@ -73,6 +81,7 @@ private:
     std::condition_variable wake_;
     unsigned generation_ = 0;  // a watcher ends when this moves on
     std::thread watcher_;
+    bool cut_ = false;  // the run was stopped: nothing need play out
 };
 
 }  // namespace host::audio

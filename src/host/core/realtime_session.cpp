@@ -4,6 +4,7 @@ namespace host {
 
 RealtimeSession::RealtimeSession(const Options& options, Clock::time_point start, SoundOutput& sound)
     : start_(start),
+      sound_(sound),
       machine_(options.machine),
       faults_(options.faults),
       watch_(sound),
@@ -16,9 +17,19 @@ void RealtimeSession::SoundWatch::tone_changed(const machine::ToneChange& change
     constexpr std::uint64_t rest_between_sounds_ms = 100;
     const bool starts =
         change.hz != 0 && !sounding_ && (!silent_since_ || change.ms >= *silent_since_ + rest_between_sounds_ms);
+    const bool part_of_one = !starts && (sounding_ || change.hz != 0);
     if (change.hz == 0 && sounding_) silent_since_ = change.ms;
     sounding_ = change.hz != 0;
-    if (starts && pump && !sound_.can_sound()) pump->show_beep();
+    if (!pump) return;
+    if (starts) {
+        heard_ = sound_.can_sound();
+        if (!heard_) pump->show_beep();
+    } else if (part_of_one && heard_ && !sound_.can_sound()) {
+        // It was to be heard when it started (the audio device still
+        // opening), and the device has failed since: shown now.
+        heard_ = false;
+        pump->show_beep();
+    }
 }
 
 RealtimeSession::Clock::duration RealtimeSession::SoundWatch::lead_at(std::uint64_t until_ms) const {
@@ -35,6 +46,7 @@ ProgramEnd RealtimeSession::run(ClockPump& pump) {
     watch_.pump = nullptr;
     // Stopped in the middle of a tone, say: it does not ring on.
     if (machine_.speaker.hz() != 0) machine_.speaker.set(machine_.now_ms(), 0);
+    if (!end.exited) sound_.run_stopped();
     return end;
 }
 

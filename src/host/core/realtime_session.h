@@ -30,9 +30,11 @@ public:
     const machine::Machine& machine() const { return machine_; }
 
     // Runs the program with the host's pump until it ends or the host stops
-    // it; the speaker is silent afterwards. When the speaker cannot be heard,
-    // each sound it starts from silence (the error beep, say) is shown by the
-    // pump instead (ClockPump::show_beep); when it is heard, the pump's
+    // it; the speaker is silent afterwards (and the sound output told when
+    // the host stopped it). When the speaker cannot be heard, each sound it
+    // starts from silence (the error beep, say) is shown by the pump instead
+    // (ClockPump::show_beep), and so is a sound that was to be heard as it
+    // started and turned out not to be while it sounds; when it is heard, the pump's
     // clock runs ahead by the sound output's lead while a sequence of tones
     // sounds (ClockPump::follow_sound).
     ProgramEnd run(ClockPump& pump);
@@ -53,10 +55,12 @@ private:
     private:
         const SoundOutput& sound_;
         bool sounding_ = false;
+        bool heard_ = false;                         // the sound that sounds last was to be heard
         std::optional<std::uint64_t> silent_since_;  // machine ms of the last sound's end
     };
 
     Clock::time_point start_;
+    SoundOutput& sound_;
     machine::Machine machine_;
     pc98::GraphicsFaults faults_;
     SoundWatch watch_;

@@ -22,4 +22,15 @@ public:
     HeldReports& operator=(const HeldReports&) = delete;
 };
 
+// While one of these lives, what other libraries write on standard error
+// (an audio library's complaint about a missing device, from a thread of its
+// own) goes nowhere, and our own lines still reach it. One at a time.
+class LibrariesQuieted {
+public:
+    LibrariesQuieted();
+    ~LibrariesQuieted();
+    LibrariesQuieted(const LibrariesQuieted&) = delete;
+    LibrariesQuieted& operator=(const LibrariesQuieted&) = delete;
+};
+
 }  // namespace host

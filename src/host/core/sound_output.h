@@ -22,8 +22,9 @@ constexpr std::chrono::milliseconds tone_lead{100};
 
 class SoundOutput : public machine::SpeakerListener {
 public:
-    // Whether tones are heard: now, or from the next tone on. False when muted
-    // or running silent; the host then shows each sound instead.
+    // Whether tones are heard: now, or from the next tone on (a device still
+    // opening counts as heard until it has failed). False when muted or
+    // running silent; the host then shows each sound instead.
     virtual bool can_sound() const = 0;
     // How far ahead of its moment a change within a sequence of tones may
     // come and still sound on its sample. While a sequence sounds, the
@@ -31,6 +32,9 @@ public:
     // so that a program thread woken late still gives each change before it
     // is due. Zero: each change is taken as it comes.
     virtual std::chrono::milliseconds lead() const { return std::chrono::milliseconds(0); }
+    // The run was stopped from outside (a signal, the window closed): what
+    // the output still holds to play need not be played out.
+    virtual void run_stopped() {}
 };
 
 }  // namespace host

@@ -1,7 +1,9 @@
-#include "window_host.h"
+#include <signal.h>
+#include <unistd.h>
 
 #include <SDL.h>
 
+#include <iterator>
 #include <optional>
 #include <string>
 
@@ -14,41 +16,49 @@
 #include "screen.h"
 #include "signal_watch.h"
 #include "video.h"
+#include "window_library.h"
 #include "window_pump.h"
 
 namespace host::window {
 
 namespace {
 
-void no_window(const std::string& why) {
-    report("cannot open a window (" + why + "); run in a terminal with --tty, or headless with --replay SCRIPT");
-}
-
-// Shuts SDL down when it goes out of scope.
-struct SdlShutdown {
-    SdlShutdown() = default;
-    ~SdlShutdown() { SDL_Quit(); }
-    SdlShutdown(const SdlShutdown&) = delete;
-    SdlShutdown& operator=(const SdlShutdown&) = delete;
+// Shuts SDL's video down when it goes out of scope. The audio is left to
+// the end of the process: shutting it down waits for ALSA's hot-plug
+// watcher, up to 100 ms.
+struct VideoShutdown {
+    VideoShutdown() = default;
+    ~VideoShutdown() { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
+    VideoShutdown(const VideoShutdown&) = delete;
+    VideoShutdown& operator=(const VideoShutdown&) = delete;
 };
 
-}  // namespace
-
-ProbeResult probe_display(const std::string& then) {
-    if (!window_system_named()) return {DisplayAnswer::none, "no display: neither DISPLAY nor WAYLAND_DISPLAY is set"};
-    return probe_display(start_video, display_deadline_ms, then);
-}
-
-int run_window(const Options& options) {
-    if (const ProbeResult probe = probe_display(); probe.display != DisplayAnswer::usable) {
-        if (probe.display == DisplayAnswer::interrupted) return exit_status::of_signal(probe.signal);
-        no_window(probe.why);
-        return exit_status::usage;
+// While SDL's video and the window start, SIGINT and SIGTERM end the run
+// at once, with the status a shell gives a command they end (also where
+// the shell ignores SIGINT for a job in the background, as the run does
+// once the window is up). By handlers, not by SignalWatch's thread: with a
+// thread in the process, SDL's video took half as long again to start.
+class StopsWhileStarting {
+public:
+    StopsWhileStarting() {
+        struct sigaction now {};
+        now.sa_handler = end_now;
+        sigemptyset(&now.sa_mask);
+        for (std::size_t i = 0; i < std::size(stops); ++i) sigaction(stops[i], &now, &before_[i]);
     }
-    return run_probed_window(options);
-}
+    ~StopsWhileStarting() {
+        for (std::size_t i = 0; i < std::size(stops); ++i) sigaction(stops[i], &before_[i], nullptr);
+    }
+    StopsWhileStarting(const StopsWhileStarting&) = delete;
+    StopsWhileStarting& operator=(const StopsWhileStarting&) = delete;
 
-int run_probed_window(const Options& options) {
+private:
+    static constexpr int stops[] = {SIGINT, SIGTERM};
+    static void end_now(int sig) { ::_exit(exit_status::of_signal(sig)); }
+    struct sigaction before_[std::size(stops)]{};
+};
+
+int run_probed(const Options& options) {
     std::optional<SessionKeys> keys;
     try {
         keys.emplace(options);
@@ -58,24 +68,29 @@ int run_probed_window(const Options& options) {
     }
     SDL_SetHint(SDL_HINT_IME_SHOW_UI, "1");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
-    SignalWatch signals(SDL_RegisterEvents(1));
-    // Declared first, so that SDL is shut down last, after every object of it.
-    const SdlShutdown sdl;
+    const Uint32 signal_event = SDL_RegisterEvents(1);
+    // Declared first, so that SDL's video is shut down last, after every object of it.
+    const VideoShutdown video;
     std::optional<Screen> screen;
-    try {
-        start_video();
-        end_run_when_display_lost();
-        screen.emplace(ScreenOptions{options.scale, options.fullscreen, options.aspect_4_3, options.renderer,
-                                     gloss_shown(options)});
-    } catch (const Failure& f) {
-        no_window(f.message);
-        return exit_status::usage;
+    std::optional<SignalWatch> signals;
+    {
+        const StopsWhileStarting starting;
+        try {
+            start_video();
+            end_run_when_display_lost();
+            screen.emplace(ScreenOptions{options.scale, options.fullscreen, options.aspect_4_3, options.renderer,
+                                         gloss_shown(options)});
+        } catch (const Failure& f) {
+            tell_no_window(f.message);
+            return exit_status::usage;
+        }
+        signals.emplace(signal_event);  // holds the signals from here on
     }
-    signals.window_up();
+    signals->window_up();
     const auto start = RealtimeSession::Clock::now();
     const auto audio = audio::SpeakerAudio::open(options.mute, start);
     RealtimeSession session(options, start, *audio);
-    WindowPump pump(session.start(), *screen, signals);
+    WindowPump pump(session.start(), *screen, *signals);
     keys->attach(pump);
     const ProgramEnd end = session.run(pump);
     try {
@@ -87,4 +102,10 @@ int run_probed_window(const Options& options) {
     return exit_status::of_run(end);
 }
 
+const WindowLibrary library{HIMANDO_BUILD, run_probed};
+
+}  // namespace
+
 }  // namespace host::window
+
+const host::window::WindowLibrary* himando_window_library() { return &host::window::library; }

@@ -5,6 +5,10 @@
 // reports a command ended by those signals); a display that does not answer
 // at the start gives one line and status 2, one that goes away during the run
 // one line and status 3.
+//
+// These are the executable's: the window itself is in the window's library
+// (window_library.h), loaded by the first of them that needs it, so that
+// only a run that opens a window loads SDL.
 #pragma once
 
 #include <string>

@@ -2,32 +2,33 @@
 // 16-bit, one channel, in buffers of buffer_samples. SDL's audio subsystem
 // is brought up for each opening and shut down at each closing, so that
 // while the device is closed no thread of SDL's is left (its audio thread,
-// ALSA's hot-plug watcher) to wake the process.
+// ALSA's hot-plug watcher) to wake the process. Both may take long (SDL
+// loaded at the first opening; the hot-plug watcher, which wakes every
+// 100 ms, joined at each closing): a BackgroundOutput calls them.
 #pragma once
 
 #include "audio_output.h"
 
 namespace host::audio {
 
-class SdlOutput final : public AudioOutput {
+class SdlDevice final : public AudioDevice {
 public:
     // 384 samples: 8 ms, a whole number of milliseconds (SDL's disk writer
     // keeps time in those), within the few milliseconds a device's period
     // should be for a tone to follow its key at once.
     static constexpr int buffer_samples = 384;
 
-    SdlOutput() = default;
-    SdlOutput(const SdlOutput&) = delete;
-    SdlOutput& operator=(const SdlOutput&) = delete;
-    ~SdlOutput() override { close_device(); }
+    SdlDevice() = default;
+    SdlDevice(const SdlDevice&) = delete;
+    SdlDevice& operator=(const SdlDevice&) = delete;
 
     void open(SpeakerStream& stream) override;
+    void play() override;
+    void hush() override;
     bool lost() override;
-    void close() override { close_device(); }
+    void close() override;
 
 private:
-    void close_device();
-
     unsigned device_ = 0;  // SDL_AudioDeviceID, 0 when closed
 };
 
