@@ -32,11 +32,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "key_rounds.h"
+#include "startup_rounds.h"
 
 namespace {
 
@@ -44,11 +44,6 @@ constexpr double quiet_us = 30e3;
 constexpr double give_up_us = 10e6;
 // xterm 379 as Debian starts it (a VT420, no sixel).
 constexpr char da1_answer[] = "\033[?64;1;2;6;9;15;16;17;18;21;22;28c";
-
-struct Program {
-    std::string label;
-    std::vector<std::string> words;
-};
 
 struct Figures {
     double start_us = -1, exit_us = -1;
@@ -59,7 +54,7 @@ struct Figures {
 // becomes readable when it ends.
 class Run {
 public:
-    explicit Run(const Program& program) {
+    explicit Run(const bench::Program& program) : label_(program.label) {
         winsize size{};
         size.ws_row = 25;
         size.ws_col = 80;
@@ -68,11 +63,7 @@ public:
         if (pid_ < 0) fail("forkpty");
         if (pid_ == 0) {
             setenv("TERM", "xterm-256color", 1);
-            std::vector<char*> argv;
-            for (const std::string& w : program.words) argv.push_back(const_cast<char*>(w.c_str()));
-            argv.push_back(nullptr);
-            execvp(argv[0], argv.data());
-            _exit(127);
+            bench::exec_program(program);
         }
         fcntl(fd_, F_SETFL, fcntl(fd_, F_GETFL) | O_NONBLOCK);
         pidfd_ = static_cast<int>(syscall(SYS_pidfd_open, pid_, 0));
@@ -80,6 +71,8 @@ public:
     }
     ~Run() {
         if (!ended_) {
+            std::fprintf(stderr, "pty_startup: %s did not %s; killed\n", label_.c_str(),
+                         interrupted_ ? "end at Ctrl+C" : "show a screen");
             kill(pid_, SIGKILL);
             waitpid(pid_, nullptr, 0);
         }
@@ -105,6 +98,7 @@ public:
     // Ctrl+C; the time from it to the end of the process.
     double interrupt(int& status) {
         const double sent = bench::now_us();
+        interrupted_ = true;
         if (write(fd_, "\003", 1) != 1) fail("write");
         while (!ended_ && bench::now_us() < sent + give_up_us) wait(sent + give_up_us);
         const double took = bench::now_us() - sent;
@@ -177,6 +171,8 @@ private:
         }
     }
 
+    std::string label_;
+    bool interrupted_ = false;
     double started_ = 0;
     pid_t pid_ = -1;
     int fd_ = -1, pidfd_ = -1;
@@ -186,7 +182,7 @@ private:
     std::size_t scanned_ = 0;
 };
 
-Figures measure(const Program& program) {
+Figures measure(const bench::Program& program) {
     Figures f;
     Run run(program);
     const double shown = run.first_screen();
@@ -196,55 +192,15 @@ Figures measure(const Program& program) {
     return f;
 }
 
-void print(double us) {
-    if (us < 0)
-        std::printf(" -");
-    else
-        std::printf(" %.0f", us);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    int rounds = 20;
-    std::vector<Program> programs;
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
-        if (a == "--rounds" && i + 1 < argc) {
-            rounds = std::atoi(argv[++i]);
-            continue;
-        }
-        const auto eq = a.find('=');
-        if (eq == std::string::npos || eq == 0) {
-            programs.clear();
-            break;
-        }
-        Program p{a.substr(0, eq), {}};
-        std::istringstream words(a.substr(eq + 1));
-        for (std::string w; words >> w;) p.words.push_back(w);
-        if (p.words.empty()) {
-            programs.clear();
-            break;
-        }
-        programs.push_back(p);
-    }
-    if (programs.empty() || rounds <= 0) {
-        std::fprintf(stderr, "usage: pty_startup [--rounds N] LABEL=COMMAND...\n");
-        return 2;
-    }
+    bench::Startup startup;
+    if (!bench::parse_startup(argc, argv, "pty_startup [--rounds N] LABEL=COMMAND...", startup)) return 2;
     signal(SIGPIPE, SIG_IGN);
-    for (int r = 0; r < rounds; ++r) {
-        for (const Program& p : programs) {
-            const Figures f = measure(p);
-            std::printf("%s", p.label.c_str());
-            print(f.start_us);
-            print(f.exit_us);
-            if (f.exit_us < 0)
-                std::printf(" -\n");
-            else
-                std::printf(" %d\n", f.status);
-            std::fflush(stdout);
-        }
-    }
+    bench::run_rounds(startup, [](const bench::Program& p) {
+        const Figures f = measure(p);
+        return std::vector<double>{f.start_us, f.exit_us, f.exit_us < 0 ? -1.0 : f.status};
+    });
     return 0;
 }

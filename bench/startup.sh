@@ -15,6 +15,10 @@
 #   ALSA (which SDL falls back to where no sound server runs, as here): an
 #   audio device (ALSA's null device), none (ALSA's default names a card
 #   that is not there, as on a machine without a sound card), and --mute.
+#   The exits with a device and without one are also measured against
+#   reference_terminal --audio, which first opens the device through SDL as
+#   himando does: what SDL's libraries and threads cost any program that
+#   sounds at its end, when the process is taken down.
 # - The window: himando --window --scale 1 against bench/reference_window
 #   (SDL's window surface, with SDL_FRAMEBUFFER_ACCELERATION=0, as himando
 #   draws; with SDL's default it makes its surface twice and is slower), on
@@ -65,12 +69,16 @@ audio_env() {
 }
 
 for audio in device none mute; do
-    mute=()
-    [[ $audio == mute ]] && mute=(--mute)
+    mute=() sounding=()
+    if [[ $audio == mute ]]; then
+        mute=(--mute)
+    else
+        sounding=("reference-audio-tty-$audio=$build/bench/reference_terminal --audio")
+    fi
     # shellcheck disable=SC2046
     env LANG=C.UTF-8 $(audio_env "$audio") "$build/bench/pty_startup" --rounds "$rounds" \
         "tty-$audio=$himando --tty ${mute[*]} ${args[*]}" "reference-tty-$audio=$build/bench/reference_terminal" \
-        >>"$work/samples" || exit 1
+        "${sounding[@]}" >>"$work/samples" || exit 1
 done
 
 # shellcheck source=bench/xvfb.bash
@@ -96,9 +104,9 @@ def median(label, column):
     return (statistics.median(values), len(values)) if values else (None, 0)
 
 
-def row(name, label, column, ref_name):
+def row(name, label, column, ref_name, reference="reference-"):
     mine, n = median(label, column)
-    theirs, m = median("reference-" + label, column)
+    theirs, m = median(reference + label, column)
     if mine is None or theirs is None:
         print(f"| {name} | not seen |")
         return
@@ -112,6 +120,9 @@ states = {"device": "with an audio device", "none": "without an audio device", "
 for state, words in states.items():
     row(f"terminal: start → first screen, {words}", f"tty-{state}", 0, "a trivial curses program")
     row(f"terminal: exit (Ctrl+C at the first screen), {words}", f"tty-{state}", 1, "a trivial curses program")
+    if state != "mute":
+        row(f"terminal: exit (Ctrl+C at the first screen), {words}", f"tty-{state}", 1,
+            "a trivial curses program that sounds through SDL", "reference-audio-")
 row("window: start → mapped", "window", 0, "a trivial SDL window")
 row("window: start → first frame", "window", 1, "a trivial SDL window")
 PY

@@ -21,20 +21,15 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "key_rounds.h"
+#include "startup_rounds.h"
 
 namespace {
 
 constexpr double give_up_us = 10e6;
-
-struct Program {
-    std::string label;
-    std::vector<std::string> words;
-};
 
 struct Figures {
     double mapped_us = -1, frame_us = -1;
@@ -79,7 +74,7 @@ public:
         XSync(display_, False);
     }
 
-    Figures measure(const Program& program) {
+    Figures measure(const bench::Program& program) {
         Figures f;
         window_ = 0;
         mapped_ = false;
@@ -101,27 +96,35 @@ public:
         if (damage_) XDamageDestroy(display_, damage_);
         damage_ = 0;
         XSync(display_, False);
-        kill(pid, SIGTERM);
-        waitpid(pid, nullptr, 0);
+        end(pid, program);
         XSync(display_, True);  // what is left of this program's events
         return f;
     }
 
 private:
-    static pid_t start(const Program& program) {
+    static pid_t start(const bench::Program& program) {
         const pid_t pid = fork();
         if (pid < 0) {
             std::perror("x_startup: fork");
             std::exit(1);
         }
-        if (pid == 0) {
-            std::vector<char*> argv;
-            for (const std::string& w : program.words) argv.push_back(const_cast<char*>(w.c_str()));
-            argv.push_back(nullptr);
-            execvp(argv[0], argv.data());
-            _exit(127);
-        }
+        if (pid == 0) bench::exec_program(program);
         return pid;
+    }
+
+    // SIGTERM, and SIGKILL for a program that has not ended 10 s later.
+    static void end(pid_t pid, const bench::Program& program) {
+        kill(pid, SIGTERM);
+        const double limit = bench::now_us() + give_up_us;
+        while (waitpid(pid, nullptr, WNOHANG) == 0) {
+            if (bench::now_us() > limit) {
+                std::fprintf(stderr, "x_startup: %s did not end at SIGTERM\n", program.label.c_str());
+                kill(pid, SIGKILL);
+                waitpid(pid, nullptr, 0);
+                return;
+            }
+            usleep(1000);
+        }
     }
 
     void take(const XEvent& e, double at_us, Figures& f) {
@@ -153,58 +156,21 @@ private:
     Coverage coverage_;
 };
 
-void print(double us) {
-    if (us < 0)
-        std::printf(" -");
-    else
-        std::printf(" %.0f", us);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    int rounds = 20;
-    std::vector<Program> programs;
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
-        if (a == "--rounds" && i + 1 < argc) {
-            rounds = std::atoi(argv[++i]);
-            continue;
-        }
-        const auto eq = a.find('=');
-        if (eq == std::string::npos || eq == 0) {
-            programs.clear();
-            break;
-        }
-        Program p{a.substr(0, eq), {}};
-        std::istringstream words(a.substr(eq + 1));
-        for (std::string w; words >> w;) p.words.push_back(w);
-        if (p.words.empty()) {
-            programs.clear();
-            break;
-        }
-        programs.push_back(p);
-    }
-    if (programs.empty() || rounds <= 0) {
-        std::fprintf(stderr, "usage: x_startup [--rounds N] LABEL=COMMAND...\n");
-        return 2;
-    }
+    bench::Startup startup;
+    if (!bench::parse_startup(argc, argv, "x_startup [--rounds N] LABEL=COMMAND...", startup)) return 2;
     Display* display = XOpenDisplay(nullptr);
     if (!display) {
         std::fprintf(stderr, "x_startup: cannot open the display\n");
         return 1;
     }
     Watcher watcher(display);
-    for (int r = 0; r < rounds; ++r) {
-        for (const Program& p : programs) {
-            const Figures f = watcher.measure(p);
-            std::printf("%s", p.label.c_str());
-            print(f.mapped_us);
-            print(f.frame_us);
-            std::printf("\n");
-            std::fflush(stdout);
-        }
-    }
+    bench::run_rounds(startup, [&](const bench::Program& p) {
+        const Figures f = watcher.measure(p);
+        return std::vector<double>{f.mapped_us, f.frame_us};
+    });
     XCloseDisplay(display);
     return 0;
 }
