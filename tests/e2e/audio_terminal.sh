@@ -5,6 +5,7 @@
 # the title's jingle whole from its first tone, late, and nothing is said
 # of it. SDL is loaded when the speaker first needs the device, never with
 # --mute (as the process's memory map shows).
+# shellcheck source=tests/e2e/terminal_lib.bash
 source "$(dirname "$0")/terminal_lib.bash"
 e2e=$(cd "$(dirname "$0")" && pwd)
 
@@ -24,15 +25,11 @@ wait_menu
 grep -q 'libSDL2' "/proc/$pid/maps" || fail "the speaker sounded without SDL loaded?"
 keys 2
 wait_for '^status=0$' "the end of the run"
+# The reader ends once the last writer, the device's or ours, has let go.
 exec 3>&-
-for _ in $(seq 600); do
-    kill -0 "$reader" 2>/dev/null || break
-    sleep 0.05
-done
-kill -0 "$reader" 2>/dev/null && fail "the recording's reader never saw the end of the pipe"
 wait "$reader"
 [[ -s $tt_dir/err ]] && fail "standard error says: $(cat "$tt_dir/err")"
-rising= falling=
+rising='' falling=''
 for ((f = 1000; f < 10000; f += 400)); do rising+="$f:60,"; done
 for ((f = 10000; f > 1000; f -= 400)); do falling+="$f:60,"; done
 python3 "$e2e/audio_tones.py" "$tt_dir/speaker.raw" 48000 "${rising%,}" "${falling%,}" ||

@@ -35,7 +35,7 @@ std::string executable_folder() {
 // Beside the executable (the build tree), else where it is installed.
 std::string library_path() {
     const std::string folder = executable_folder();
-    const std::string beside = folder + "/" + window_library_file;
+    std::string beside = folder + "/" + window_library_file;
     if (::access(beside.c_str(), F_OK) == 0) return beside;
     return folder + "/" HIMANDO_WINDOW_LIBRARY_DIR "/" + window_library_file;
 }
