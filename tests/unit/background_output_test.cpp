@@ -60,7 +60,7 @@ struct Journal {
 class HeldDevice : public AudioDevice {
 public:
     explicit HeldDevice(std::shared_ptr<Journal> j) : j_(std::move(j)) {}
-    void open(SpeakerStream&) override {
+    int open(SpeakerStream&) override {
         {
             std::unique_lock<std::mutex> lock(j_->mutex);
             j_->calls.push_back("opening");
@@ -73,6 +73,7 @@ public:
             }
         }
         j_->note("open");
+        return 384;
     }
     void play() override { j_->note("play"); }
     void hush() override { j_->note("hush"); }

@@ -39,9 +39,11 @@ class AudioDevice {
 public:
     // An open device is left as it is: the end of the process closes it.
     virtual ~AudioDevice() = default;
-    // Opens the default device for stream, hushed. Throws Failure with the
-    // reason when none opens.
-    virtual void open(SpeakerStream& stream) = 0;
+    // Opens the default device for stream, hushed, and says how many samples
+    // it asks the stream for at a time (SpeakerStream::set_period: for the
+    // caller to tell the stream, which the device does not touch before
+    // play). Throws Failure with the reason when none opens.
+    virtual int open(SpeakerStream& stream) = 0;
     // It plays the stream from now on.
     virtual void play() = 0;
     // It asks the stream for nothing more: once hush returns, the stream is
@@ -51,6 +53,9 @@ public:
     virtual bool lost() = 0;
     // Closes it and lets go of the audio library.
     virtual void close() = 0;
+    // The thread that opened or closed it ends: what the audio library
+    // keeps for that thread goes with it.
+    virtual void thread_ends() {}
 };
 
 }  // namespace host::audio

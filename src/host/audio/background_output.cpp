@@ -8,6 +8,8 @@
 #include <thread>
 #include <utility>
 
+#include "speaker_stream.h"
+
 namespace host::audio {
 
 // What the caller and the thread share: the thread keeps it as long as it
@@ -97,8 +99,9 @@ void BackgroundOutput::work(const std::shared_ptr<Shared>& shared) {
             s.state = Shared::State::opening;
             lock.unlock();
             std::optional<std::string> why;
+            int period = 0;
             try {
-                s.device->open(stream);
+                period = s.device->open(stream);
             } catch (const Failure& f) {
                 why = f.message;
             }
@@ -108,7 +111,12 @@ void BackgroundOutput::work(const std::shared_ptr<Shared>& shared) {
                 s.failure = why;
                 s.want_open = false;
             }
-            if (!why && s.want_open && !s.released) s.device->play();
+            // The stream is the caller's: touched only while it is wanted
+            // (the caller releases the output before the stream goes).
+            if (!why && s.want_open && !s.released) {
+                stream.set_period(period);
+                s.device->play();
+            }
         } else if (!s.want_open && s.state == Shared::State::open) {
             s.state = Shared::State::closing;
             lock.unlock();
@@ -120,6 +128,8 @@ void BackgroundOutput::work(const std::shared_ptr<Shared>& shared) {
         }
     }
     s.working = false;
+    lock.unlock();
+    s.device->thread_ends();
 }
 
 }  // namespace host::audio

@@ -1,5 +1,6 @@
 #include "sdl_audio.h"
 
+#include <atomic>
 #include <optional>
 #include <string>
 
@@ -38,6 +39,7 @@ SdlAudio loaded() {
     bind(sdl, a.PauseAudioDevice, "SDL_PauseAudioDevice");
     bind(sdl, a.GetAudioDeviceStatus, "SDL_GetAudioDeviceStatus");
     bind(sdl, a.CloseAudioDevice, "SDL_CloseAudioDevice");
+    bind(sdl, a.TLSCleanup, "SDL_TLSCleanup");
     return a;
 }
 
@@ -60,6 +62,8 @@ Loading load() {
 #endif
 }
 
+std::atomic<bool> loaded_once{false};
+
 }  // namespace
 
 const SdlAudio& sdl_audio() {
@@ -67,7 +71,10 @@ const SdlAudio& sdl_audio() {
     // destroyed: the device's thread may still ask while the process ends).
     static const Loading* const once = new Loading(load());
     if (!once->audio) throw Failure{once->why};
+    loaded_once = true;
     return *once->audio;
 }
+
+bool sdl_audio_loaded() { return loaded_once; }
 
 }  // namespace host::audio

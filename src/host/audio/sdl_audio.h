@@ -21,10 +21,14 @@ struct SdlAudio {
     decltype(&SDL_PauseAudioDevice) PauseAudioDevice;
     decltype(&SDL_GetAudioDeviceStatus) GetAudioDeviceStatus;
     decltype(&SDL_CloseAudioDevice) CloseAudioDevice;
+    decltype(&SDL_TLSCleanup) TLSCleanup;
 };
 
 // Loads SDL the first time (from any thread); throws Failure with the
 // reason when it cannot be loaded.
 const SdlAudio& sdl_audio();
+
+// Whether SDL has been loaded (by sdl_audio), without loading it.
+bool sdl_audio_loaded();
 
 }  // namespace host::audio

@@ -19,8 +19,8 @@ void SDLCALL fill_audio(void* userdata, Uint8* stream, int len) {
 
 }  // namespace
 
-void SdlDevice::open(SpeakerStream& stream) {
-    if (device_ != 0) return;
+int SdlDevice::open(SpeakerStream& stream) {
+    if (device_ != 0) return period_;
     const SdlAudio& sdl = sdl_audio();
     // Signals stay the host's: SDL would otherwise take SIGINT and SIGTERM.
     sdl.SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -51,7 +51,8 @@ void SdlDevice::open(SpeakerStream& stream) {
     device_ = device;
     // The device's period, as SDL asks our callback for it (the disk driver
     // and ALSA give what we asked; another may not).
-    stream.set_period(have.samples);
+    period_ = have.samples;
+    return period_;
 }
 
 void SdlDevice::play() {
@@ -72,6 +73,10 @@ void SdlDevice::close() {
     sdl.CloseAudioDevice(device_);
     device_ = 0;
     sdl.QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void SdlDevice::thread_ends() {
+    if (sdl_audio_loaded()) sdl_audio().TLSCleanup();
 }
 
 }  // namespace host::audio

@@ -22,14 +22,18 @@ public:
     SdlDevice(const SdlDevice&) = delete;
     SdlDevice& operator=(const SdlDevice&) = delete;
 
-    void open(SpeakerStream& stream) override;
+    int open(SpeakerStream& stream) override;
     void play() override;
     void hush() override;
     bool lost() override;
     void close() override;
+    // SDL keeps an error message for each thread that calls it, freed only
+    // for threads of its own.
+    void thread_ends() override;
 
 private:
     unsigned device_ = 0;  // SDL_AudioDeviceID, 0 when closed
+    int period_ = buffer_samples;
 };
 
 }  // namespace host::audio

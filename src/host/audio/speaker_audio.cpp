@@ -107,6 +107,8 @@ SpeakerAudio::~SpeakerAudio() {
             lock.lock();
         }
         keeper_->stop();
+        // Whatever the device is doing meanwhile, it touches the stream no more.
+        output_->release();
         ++generation_;
         wake_.notify_all();
     }
