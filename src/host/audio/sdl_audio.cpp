@@ -14,8 +14,17 @@ namespace {
 #ifdef HIMANDO_SDL_LINKED
 
 SdlAudio linked() {
-    return {SDL_SetHint,         SDL_GetError,         SDL_InitSubSystem,        SDL_QuitSubSystem,
-            SDL_OpenAudioDevice, SDL_PauseAudioDevice, SDL_GetAudioDeviceStatus, SDL_CloseAudioDevice};
+    SdlAudio a{};
+    a.SetHint = SDL_SetHint;
+    a.GetError = SDL_GetError;
+    a.InitSubSystem = SDL_InitSubSystem;
+    a.QuitSubSystem = SDL_QuitSubSystem;
+    a.OpenAudioDevice = SDL_OpenAudioDevice;
+    a.PauseAudioDevice = SDL_PauseAudioDevice;
+    a.GetAudioDeviceStatus = SDL_GetAudioDeviceStatus;
+    a.CloseAudioDevice = SDL_CloseAudioDevice;
+    a.TLSCleanup = SDL_TLSCleanup;
+    return a;
 }
 
 #else

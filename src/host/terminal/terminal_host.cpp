@@ -141,8 +141,8 @@ int run_terminal(const Options& options) {
         report(f);
         return f.status;
     }
-    // The speaker next: a missing device is told on the shell's screen, and
-    // whatever the audio library does with signals, ours come after it.
+    // The speaker next: its device opens on a thread of its own while the
+    // first screen is drawn (SDL loaded there, and only if not muted).
     const auto start = RealtimeSession::Clock::now();
     const auto audio = audio::SpeakerAudio::open(options.mute, start);
     RealtimeSession session(options, start, *audio);

@@ -102,10 +102,10 @@ int run_probed(const Options& options) {
     return exit_status::of_run(end);
 }
 
-const WindowLibrary library{HIMANDO_BUILD, run_probed};
+const WindowLibrary window_library{HIMANDO_BUILD, run_probed};
 
 }  // namespace
 
 }  // namespace host::window
 
-const host::window::WindowLibrary* himando_window_library() { return &host::window::library; }
+const host::window::WindowLibrary* himando_window_library() { return &host::window::window_library; }
