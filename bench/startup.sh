@@ -50,11 +50,13 @@ command -v Xvfb >/dev/null || {
 work=$(mktemp -d)
 xvfb_pid=
 cleanup() {
-    [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null
+    stop_xvfb
     wait 2>/dev/null
     rm -rf "$work"
 }
 trap cleanup EXIT
+# shellcheck source=tools/xvfb.bash
+source "$top/tools/xvfb.bash"
 
 # ALSA's configuration with the default device replaced.
 printf 'pcm.!default { type null }\nctl.!default { type hw card 0 }\n' >"$work/device.conf"
@@ -81,8 +83,6 @@ for audio in device none mute; do
         "${sounding[@]}" >>"$work/samples" || exit 1
 done
 
-# shellcheck source=bench/xvfb.bash
-source "$top/bench/xvfb.bash"
 start_xvfb
 # shellcheck disable=SC2046
 env $(audio_env device) "$build/bench/x_startup" --rounds "$rounds" \
