@@ -2,8 +2,8 @@
 # Start-up and exit: himando against trivial programs measured the same way
 # in the same run, as ratios. Prints markdown rows:
 #   bench/startup.sh [BUILD_DIR] [ROUNDS] [-- HIMANDO_ARGS...]
-# (default: build, 31 rounds; HIMANDO_ARGS are added to each himando command
-# line, e.g. -- --tty-graphics sixel; STARTUP_HIMANDO=FILE measures that
+# (default: build, 31 rounds; HIMANDO_ARGS are added to each terminal run's
+# command line, e.g. -- --tty-graphics sixel; STARTUP_HIMANDO=FILE measures that
 # himando instead of BUILD_DIR's, e.g. a build from before a change).
 #
 # - The terminal: himando --tty against bench/reference_terminal (curses: a
@@ -86,7 +86,7 @@ done
 start_xvfb
 # shellcheck disable=SC2046
 env $(audio_env device) "$build/bench/x_startup" --rounds "$rounds" \
-    "window=$himando --window --scale 1 ${args[*]}" "reference-window=$build/bench/reference_window" \
+    "window=$himando --window --scale 1" "reference-window=$build/bench/reference_window" \
     >>"$work/samples" || exit 1
 
 /usr/bin/python3 - "$work/samples" <<'PY'
