@@ -42,9 +42,9 @@ std::string library_path() {
 
 const WindowLibrary& load() {
     const std::string path = library_path();
-    void* library = load_library(path);
+    void* handle = load_library(path);
     using Entry = const WindowLibrary* (*)();
-    const WindowLibrary* window = reinterpret_cast<Entry>(library_symbol(library, window_library_entry))();
+    const WindowLibrary* window = reinterpret_cast<Entry>(library_symbol(handle, window_library_entry))();
     if (std::strcmp(window->build, HIMANDO_BUILD) != 0)
         throw Failure{path + " is of himando " + window->build + ", not " + HIMANDO_BUILD};
     return *window;
@@ -52,17 +52,15 @@ const WindowLibrary& load() {
 
 #endif
 
-// Loaded once; a library that cannot be loaded is a reason there is no window.
+// Loaded once (a library that failed to load is tried again the next
+// time); one that cannot be loaded is a reason there is no window.
 const WindowLibrary& library() {
-    static const WindowLibrary* loaded = nullptr;
-    if (!loaded) {
-        try {
-            loaded = &load();
-        } catch (const Failure& f) {
-            throw Failure{"the window's library: " + f.message};
-        }
+    try {
+        static const WindowLibrary& loaded = load();
+        return loaded;
+    } catch (const Failure& f) {
+        throw Failure{"the window's library: " + f.message};
     }
-    return *loaded;
 }
 
 }  // namespace
