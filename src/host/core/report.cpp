@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <mutex>
 #include <string>
@@ -16,21 +15,12 @@ namespace {
 std::mutex lines_mutex;
 int holding = 0;
 std::vector<std::string> held;
-int own_stderr = -1;  // standard error itself while the libraries are quieted
+std::FILE* own_stderr = nullptr;  // standard error itself while the libraries are quieted
 
 void write_line(const std::string& line) {
-    if (own_stderr < 0) {
-        std::fwrite(line.data(), 1, line.size(), stderr);
-        std::fflush(stderr);
-        return;
-    }
-    std::size_t done = 0;
-    while (done < line.size()) {
-        const ssize_t n = ::write(own_stderr, line.data() + done, line.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return;
-        done += static_cast<std::size_t>(n);
-    }
+    std::FILE* to = own_stderr ? own_stderr : stderr;
+    std::fwrite(line.data(), 1, line.size(), to);
+    std::fflush(to);
 }
 
 }  // namespace
@@ -63,19 +53,23 @@ HeldReports::~HeldReports() {
 LibrariesQuieted::LibrariesQuieted() {
     const std::lock_guard<std::mutex> lock(lines_mutex);
     std::fflush(stderr);
-    own_stderr = ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3);
+    const int own = ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3);
     const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-    if (own_stderr >= 0 && null >= 0) ::dup2(null, STDERR_FILENO);
+    if (own >= 0 && null >= 0) {
+        own_stderr = ::fdopen(own, "w");
+        if (own_stderr) ::dup2(null, STDERR_FILENO);
+    }
+    if (own >= 0 && !own_stderr) ::close(own);
     if (null >= 0) ::close(null);
 }
 
 LibrariesQuieted::~LibrariesQuieted() {
     const std::lock_guard<std::mutex> lock(lines_mutex);
     std::fflush(stderr);
-    if (own_stderr < 0) return;
-    ::dup2(own_stderr, STDERR_FILENO);
-    ::close(own_stderr);
-    own_stderr = -1;
+    if (!own_stderr) return;
+    ::dup2(::fileno(own_stderr), STDERR_FILENO);
+    std::fclose(own_stderr);
+    own_stderr = nullptr;
 }
 
 }  // namespace host
