@@ -12,7 +12,15 @@ else()
   set(himando_sdl_on_demand_default OFF)
 endif()
 option(HIMANDO_SDL_ON_DEMAND "Load SDL and the window's library only when a run needs them" ${himando_sdl_on_demand_default})
-pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
+if(WIN32)
+  # The Windows build's SDL2, static (tools/windows-deps.sh), by its CMake
+  # package, under the name the hosts link.
+  find_package(SDL2 CONFIG REQUIRED)
+  add_library(PkgConfig::SDL2 INTERFACE IMPORTED)
+  target_link_libraries(PkgConfig::SDL2 INTERFACE SDL2::SDL2-static)
+else()
+  pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
+endif()
 # Loading at run time needs the code of every library to be position
 # independent: the window's library holds them too.
 if(HIMANDO_SDL_ON_DEMAND)
@@ -23,7 +31,11 @@ if(HIMANDO_SDL_ON_DEMAND)
     endif()
   endforeach()
 endif()
-target_sources(himando_host_core PRIVATE src/host/core/loaded_library.cpp)
+if(WIN32)
+  target_sources(himando_host_core PRIVATE src/host/core/loaded_library_windows.cpp)
+else()
+  target_sources(himando_host_core PRIVATE src/host/core/loaded_library.cpp)
+endif()
 target_link_libraries(himando_host_core PUBLIC ${CMAKE_DL_LIBS})
 
 # --- the speaker on the audio device (SDL2's audio only) ---
@@ -59,11 +71,14 @@ add_library(himando_host_replay STATIC
   src/host/replay/tone_history.cpp
   src/host/replay/wav_recorder.cpp)
 target_link_libraries(himando_host_replay PUBLIC himando_host_core PRIVATE himando_gloss himando_render GIF::GIF)
+if(WIN32)
+  # Ctrl+C and the console's closing, not signals.
+  target_sources(himando_host_replay PRIVATE src/host/replay/signal_cleanup_windows.cpp)
+else()
+  target_sources(himando_host_replay PRIVATE src/host/replay/signal_cleanup.cpp)
+endif()
 
 # --- a window (SDL2's video) ---
-# Xlib itself to hear of a lost connection or a refused request, and to
-# wait on the connection and hand SDL a backlog of events in batches.
-pkg_check_modules(X11 REQUIRED IMPORTED_TARGET x11)
 add_library(himando_host_window STATIC
   src/host/window/gloss_strip.cpp
   src/host/window/present_record.cpp
@@ -71,24 +86,36 @@ add_library(himando_host_window STATIC
   src/host/window/screen.cpp
   src/host/window/screenshot.cpp
   src/host/window/sdl_keys.cpp
-  src/host/window/signal_watch.cpp
   src/host/window/surface_presenter.cpp
   src/host/window/texture_presenter.cpp
   src/host/window/video.cpp
-  src/host/window/window_pump.cpp
-  src/host/window/x_events.cpp)
+  src/host/window/window_pump.cpp)
 target_link_libraries(himando_host_window PUBLIC himando_host_core
-  PRIVATE himando_gloss himando_host_audio himando_render PkgConfig::SDL2 PkgConfig::X11)
+  PRIVATE himando_gloss himando_host_audio himando_render PkgConfig::SDL2)
+if(WIN32)
+  # Windows: the console's Ctrl+C and closing, SDL's own wait.
+  target_sources(himando_host_window PRIVATE src/host/window/signal_watch_windows.cpp)
+else()
+  # Xlib itself to hear of a lost connection or a refused request, and to
+  # wait on the connection and hand SDL a backlog of events in batches.
+  pkg_check_modules(X11 REQUIRED IMPORTED_TARGET x11)
+  target_sources(himando_host_window PRIVATE src/host/window/signal_watch.cpp src/host/window/x_events.cpp)
+  target_link_libraries(himando_host_window PRIVATE PkgConfig::X11)
+endif()
 
 # The executable's entry to the window (window_host.h), which asks the
 # display whether it answers (through XCB or the Wayland library, loaded in
 # the child that asks), and the window's own library behind it
 # (window_library.h): loaded meanwhile, from beside the executable (the
 # build tree) or from where it is installed.
-add_library(himando_host_window_entry STATIC
-  src/host/window/display_probe.cpp
-  src/host/window/window_entry.cpp
-  src/host/window/window_system.cpp)
+add_library(himando_host_window_entry STATIC src/host/window/window_entry.cpp)
+if(WIN32)
+  # Windows has its desktop always: nothing to ask.
+  target_sources(himando_host_window_entry PRIVATE src/host/window/display_probe_windows.cpp)
+else()
+  target_sources(himando_host_window_entry PRIVATE src/host/window/display_probe.cpp
+                                                   src/host/window/window_system.cpp)
+endif()
 target_link_libraries(himando_host_window_entry PUBLIC himando_host_core)
 target_compile_definitions(himando_host_window_entry PRIVATE HIMANDO_BUILD="${PROJECT_VERSION}")
 if(HIMANDO_SDL_ON_DEMAND)
@@ -121,6 +148,12 @@ else()
 endif()
 
 # --- a terminal (ncursesw) ---
+if(WIN32)
+  # Not in the Windows build: its entry says so.
+  add_library(himando_host_terminal STATIC src/host/terminal/terminal_absent.cpp)
+  target_link_libraries(himando_host_terminal PUBLIC himando_host_core)
+  return()
+endif()
 add_library(himando_host_terminal STATIC
   src/host/terminal/cell_view.cpp
   src/host/terminal/curses_screen.cpp

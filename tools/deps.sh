@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages himando needs to build, run and test, when
 # any are missing: with apt-get as root, through sudo otherwise.
-#   deps.sh [--test | --web | --package]
+#   deps.sh [--test | --web | --package | --windows]
 set -euo pipefail
 
 # what the program itself needs to build (./run); tools/build.sh builds
@@ -37,6 +37,12 @@ fi
 # Chromium through Selenium, and its benchmark reads the browser's CPU time (psutil)
 if [[ "${1:-}" == "--web" || "${1:-}" == "--test" ]]; then
   packages+=(emscripten brotli zopfli)
+fi
+# the Windows build (./run --windows): Debian's mingw-w64, dpkg-source to
+# unpack the libraries' Debian sources (tools/windows-deps.sh); wine runs
+# its tests (./test installs these apart, and goes on without them)
+if [[ "${1:-}" == "--windows" ]]; then
+  packages+=(g++-mingw-w64-x86-64-posix dpkg-dev wine wine64)
 fi
 if [[ "${1:-}" == "--test" ]]; then
   packages+=(chromium chromium-driver python3-selenium python3-psutil)

@@ -6,8 +6,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <charconv>
-#include <cmath>
 #include <cstring>
 #include <span>
 #include <string_view>
@@ -22,14 +20,6 @@ using host::HostKind;
 using host::Options;
 
 namespace {
-
-bool parse_int(std::string_view s, int& out) {
-    if (s.empty()) return false;
-    const char* first = s.data();
-    if (*first == '+') ++first;
-    auto [ptr, ec] = std::from_chars(first, s.data() + s.size(), out);
-    return ec == std::errc{} && ptr == s.data() + s.size();
-}
 
 // getopt_long's ids: a row's index in the table from 256 on; a short
 // option comes back as its letter.
@@ -74,12 +64,7 @@ const std::string& short_options() {
 }
 
 // What an option takes, said when its value is missing or wrong.
-std::string value_needed(const Option* o) {
-    if (!o) return "bad option";
-    const std::string name = "--" + std::string(o->name);
-    if (o->kind == ValueKind::none) return name + " takes no value";
-    return name + " " + filled(*o, o->takes);
-}
+std::string value_needed(const Option* o) { return o ? app::value_needed(*o) : "bad option"; }
 
 // The options a word can name, "--name" or "--name=value", as getopt_long
 // reads it: the one it names exactly, else every one its prefix begins
@@ -106,42 +91,6 @@ std::string listed(const std::vector<const Option*>& rows) {
         out += "--" + std::string(rows[i]->name);
     }
     return out;
-}
-
-// Reads a number the option takes: one of its choices, or in its range.
-bool read_number(const Option& o, std::string_view v, Given& given) {
-    if (!parse_int(v, given.number)) return false;
-    if (o.choices.empty()) return given.number >= o.min && given.number <= o.max && (o.zero || given.number != 0);
-    return std::any_of(o.choices.begin(), o.choices.end(), [&](const Choice& c) { return c.value == given.number; });
-}
-
-// Reads a number written plainly, with or without decimals, in the
-// option's range.
-bool read_decimal(const Option& o, std::string_view v, Given& given) {
-    const char* last = v.data() + v.size();
-    auto [ptr, ec] = std::from_chars(v.data(), last, given.decimal, std::chars_format::fixed);
-    if (v.empty() || ec != std::errc{} || ptr != last || !std::isfinite(given.decimal)) return false;
-    return (o.zero ? given.decimal >= o.min : given.decimal > o.min) && given.decimal >= o.least &&
-           given.decimal <= o.max;
-}
-
-// Reads the option's value into given; false when it is not one the
-// option takes.
-bool read_value(const Option& o, std::string_view v, Given& given) {
-    switch (o.kind) {
-    case ValueKind::none: return true;
-    case ValueKind::text: given.text = v; return o.may_be_empty || !v.empty();
-    case ValueKind::number: return read_number(o, v, given);
-    case ValueKind::decimal: return read_decimal(o, v, given);
-    case ValueKind::word:
-        for (const Choice& c : o.choices)
-            if (c.word == v) {
-                given.number = c.value;
-                return true;
-            }
-        return false;
-    }
-    return false;
 }
 
 // A word as the user would type it again in a shell: quoted where it
@@ -278,8 +227,9 @@ std::string usage_text() {
     return text + "\nKeys: the PC keyboard as a PC-98 keyboard; see man himando.\n";
 }
 
-ParseResult parse_options(int argc, char** argv) {
+ParseResult parse_options(int argc, char** argv, const host::Options& base) {
     ParseResult r;
+    r.options = base;
     auto fail = [&r](std::string message) {
         r.action = ParseResult::Action::error;
         r.error = std::move(message);

@@ -13,7 +13,8 @@ struct ParseResult {
     std::string error;  // for Action::error
 };
 
-ParseResult parse_options(int argc, char** argv);
+// The command line over base (the defaults, or the settings file's).
+ParseResult parse_options(int argc, char** argv, const host::Options& base = {});
 
 std::string usage_text();
 

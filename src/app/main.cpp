@@ -8,6 +8,7 @@
 
 #include "app/command_line.h"
 #include "app/host_choice.h"
+#include "app/settings.h"
 #include "app/version.h"
 #include "host/core/exit_status.h"
 #include "host/core/failure.h"
@@ -31,7 +32,7 @@ void fill_standard_descriptors() {
 }
 
 int run(int argc, char** argv) {
-    const app::ParseResult parsed = app::parse_options(argc, argv);
+    const app::ParseResult parsed = app::parse_with_settings(argc, argv);
     switch (parsed.action) {
     case app::ParseResult::Action::help: std::cout << app::usage_text(); return 0;
     case app::ParseResult::Action::version:
@@ -43,6 +44,7 @@ int run(int argc, char** argv) {
         return host::exit_status::usage;
     case app::ParseResult::Action::run: break;
     }
+    if (parsed.options.write_config) return app::write_settings(parsed.options);
     return app::run_in_host(parsed.options);
 }
 

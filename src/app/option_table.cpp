@@ -1,5 +1,9 @@
 #include "option_table.h"
 
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
 namespace app {
 
 namespace {
@@ -18,12 +22,22 @@ constexpr Choice renderers[] = {{"software", static_cast<int>(Renderer::software
                                 {"gpu", static_cast<int>(Renderer::gpu)},
                                 {"auto", static_cast<int>(Renderer::automatic)}};
 
+std::string yes_no(bool on) { return on ? "yes" : "no"; }
+
+// The word of the choice whose value is v.
+std::string word_of(std::span<const Choice> choices, int v) {
+    for (const Choice& c : choices)
+        if (c.value == v && c.offered) return std::string(c.word);
+    return {};
+}
+
 constexpr OptionGroup groups[] = {
     {Group::hosts, "Hosts (without one, a window when a display opens, else the terminal):", "Hosts"},
     {Group::machine, "The machine:", "The machine"},
     {Group::screen, "Window and terminal:", "Window and terminal"},
     {Group::faults,
      "Faults to simulate, for testing the start-up failure (every host):", "Faults to simulate, for testing"},
+    {Group::settings, "The settings file (the machine's, the window's and the terminal's options):", "Settings"},
     {Group::about, "", "Help and version"},
 };
 
@@ -91,7 +105,8 @@ const Option table[] = {
      .takes = "takes {choices}",
      .choices = colours,
      .alias = "colours",
-     .set = [](Options& o, const Given& v) { o.machine.colours = v.number; }},
+     .set = [](Options& o, const Given& v) { o.machine.colours = v.number; },
+     .get = [](const Options& o) { return std::to_string(o.machine.colours); }},
     {.name = "scale",
      .value = "N",
      .group = Group::screen,
@@ -100,18 +115,21 @@ const Option table[] = {
      .takes = "takes a whole number from {min} to {max}",
      .min = 1,
      .max = 16,
-     .set = [](Options& o, const Given& v) { o.scale = v.number; }},
+     .set = [](Options& o, const Given& v) { o.scale = v.number; },
+     .get = [](const Options& o) { return o.scale == 0 ? std::string() : std::to_string(o.scale); }},
     {.name = "fullscreen",
      .group = Group::screen,
      .help = "start full screen (Alt+Enter toggles)",
-     .set = [](Options& o, const Given&) { o.fullscreen = true; }},
+     .set = [](Options& o, const Given&) { o.fullscreen = true; },
+     .get = [](const Options& o) { return yes_no(o.fullscreen); }},
     {.name = "aspect",
      .group = Group::screen,
      .help = "4:3 stretches 640x400 as a PC-98 monitor did;\n16:10, square pixels, is the default",
      .kind = ValueKind::word,
      .takes = "takes {choices}",
      .choices = aspects,
-     .set = [](Options& o, const Given& v) { o.aspect_4_3 = v.number != 0; }},
+     .set = [](Options& o, const Given& v) { o.aspect_4_3 = v.number != 0; },
+     .get = [](const Options& o) { return word_of(aspects, o.aspect_4_3 ? 1 : 0); }},
     {.name = "renderer",
      .value = "MODE",
      .group = Group::screen,
@@ -119,15 +137,18 @@ const Option table[] = {
      .kind = ValueKind::word,
      .takes = "takes {choices}",
      .choices = renderers,
-     .set = [](Options& o, const Given& v) { o.renderer = static_cast<Renderer>(v.number); }},
+     .set = [](Options& o, const Given& v) { o.renderer = static_cast<Renderer>(v.number); },
+     .get = [](const Options& o) { return word_of(renderers, static_cast<int>(o.renderer)); }},
     {.name = "mute",
      .group = Group::screen,
      .help = "no sound",
-     .set = [](Options& o, const Given&) { o.mute = true; }},
+     .set = [](Options& o, const Given&) { o.mute = true; },
+     .get = [](const Options& o) { return yes_no(o.mute); }},
     {.name = "no-graphics",
      .group = Group::screen,
      .help = "terminal: do not show the graphics plane",
-     .set = [](Options& o, const Given&) { o.no_graphics = true; }},
+     .set = [](Options& o, const Given&) { o.no_graphics = true; },
+     .get = [](const Options& o) { return yes_no(o.no_graphics); }},
     {.name = "gloss",
      .group = Group::screen,
      .help = "what the screen says in English, beside it (the\ndefault unless the locale is Japanese); "
@@ -135,7 +156,8 @@ const Option table[] = {
      .manual = "what the screen says, in English, and the keys that act on it now, beside the screen: in the "
                "window a strip below it or beside it, in the terminal the rows below it; the default unless the "
                "locale is Japanese (see GLOSS); with --replay, the gloss in each snapshot",
-     .set = [](Options& o, const Given&) { o.gloss = true; }},
+     .set = [](Options& o, const Given&) { o.gloss = true; },
+     .get = [](const Options& o) { return o.gloss ? yes_no(*o.gloss) : std::string(); }},
     {.name = "no-gloss",
      .group = Group::screen,
      .help = "the screen alone, without the English gloss",
@@ -160,6 +182,24 @@ const Option table[] = {
      .max = result_max,
      .zero = false,
      .set = [](Options& o, const Given& v) { o.faults.graphics_error = v.number; }},
+    {.name = "config",
+     .value = "FILE",
+     .group = Group::settings,
+     .help = "read the settings from FILE, not the settings file",
+     .kind = ValueKind::text,
+     .takes = "needs a FILE",
+     .may_be_empty = false,
+     .manual = "read the settings from FILE instead of the settings file (see FILES); a headless replay reads "
+               "settings only from a FILE given so",
+     .set = [](Options& o, const Given& v) { o.config_file = std::string(v.text); }},
+    {.name = "no-config",
+     .group = Group::settings,
+     .help = "read no settings file",
+     .set = [](Options& o, const Given&) { o.no_config = true; }},
+    {.name = "write-config",
+     .group = Group::settings,
+     .help = "write the settings in force (the defaults, the file's,\nthe command line's) into the settings file; exit",
+     .set = [](Options& o, const Given&) { o.write_config = true; }},
     {.name = "help",
      .group = Group::about,
      .help = "this text",
@@ -186,6 +226,31 @@ std::string offered_choices(const Option& o) {
         if (left == 1) words += " or ";
     }
     return words;
+}
+
+bool parse_int(std::string_view s, int& out) {
+    if (s.empty()) return false;
+    const char* first = s.data();
+    if (*first == '+') ++first;
+    auto [ptr, ec] = std::from_chars(first, s.data() + s.size(), out);
+    return ec == std::errc{} && ptr == s.data() + s.size();
+}
+
+// Reads a number the option takes: one of its choices, or in its range.
+bool read_number(const Option& o, std::string_view v, Given& given) {
+    if (!parse_int(v, given.number)) return false;
+    if (o.choices.empty()) return given.number >= o.min && given.number <= o.max && (o.zero || given.number != 0);
+    return std::any_of(o.choices.begin(), o.choices.end(), [&](const Choice& c) { return c.value == given.number; });
+}
+
+// Reads a number written plainly, with or without decimals, in the
+// option's range.
+bool read_decimal(const Option& o, std::string_view v, Given& given) {
+    const char* last = v.data() + v.size();
+    auto [ptr, ec] = std::from_chars(v.data(), last, given.decimal, std::chars_format::fixed);
+    if (v.empty() || ec != std::errc{} || ptr != last || !std::isfinite(given.decimal)) return false;
+    return (o.zero ? given.decimal >= o.min : given.decimal > o.min) && given.decimal >= o.least &&
+           given.decimal <= o.max;
 }
 
 }  // namespace
@@ -224,6 +289,29 @@ std::string shown_value(const Option& o) {
         shown += c.word;
     }
     return shown;
+}
+
+bool read_value(const Option& o, std::string_view v, Given& given) {
+    switch (o.kind) {
+    case ValueKind::none: return true;
+    case ValueKind::text: given.text = v; return o.may_be_empty || !v.empty();
+    case ValueKind::number: return read_number(o, v, given);
+    case ValueKind::decimal: return read_decimal(o, v, given);
+    case ValueKind::word:
+        for (const Choice& c : o.choices)
+            if (c.word == v) {
+                given.number = c.value;
+                return true;
+            }
+        return false;
+    }
+    return false;
+}
+
+std::string value_needed(const Option& o) {
+    const std::string name = "--" + std::string(o.name);
+    if (o.kind == ValueKind::none) return name + " takes no value";
+    return name + " " + filled(o, o.takes);
 }
 
 }  // namespace app

@@ -34,7 +34,9 @@ struct Given {
     double decimal = 0;
 };
 
-enum class Group { hosts, machine, screen, faults, about };
+// The machine's and the screen's rows are settings too: a settings file's
+// "name = value" lines are read by them (app/settings.h).
+enum class Group { hosts, machine, screen, faults, settings, about };
 
 enum class Action { run, help, version };
 
@@ -61,6 +63,9 @@ struct Option {
     Action action = Action::run;
     std::string_view manual = {};  // the manual page's description, where --help's would not do
     void (*set)(host::Options&, const Given&) = nullptr;
+    // A setting's value as a settings file gives it ("16", "yes"); empty for
+    // a default that has no value of its own (the scale that fits).
+    std::string (*get)(const host::Options&) = nullptr;
 };
 
 // The heading of a group in --help (none: a blank line only) and in the
@@ -81,5 +86,13 @@ std::string filled(const Option& o, std::string_view text);
 // The value as --help shows it after the name ("SCRIPT", "16|8"); empty
 // for a switch.
 std::string shown_value(const Option& o);
+
+// Reads v as the option's value into given; false when it is not one the
+// option takes.
+bool read_value(const Option& o, std::string_view v, Given& given);
+
+// What the option takes, said when its value is missing or wrong: "--NAME "
+// and the row's takes, filled.
+std::string value_needed(const Option& o);
 
 }  // namespace app

@@ -218,7 +218,7 @@ TEST(Options, EachMistakeIsNamed) {
         // A prefix of more than one option names them all; an alias is its
         // option's, so "--col" stays one option.
         {{"--re", "x"}, "option '--re' is ambiguous: --record, --replay or --renderer"},
-        {{"--no"}, "option '--no' is ambiguous: --no-graphics or --no-gloss"},
+        {{"--no"}, "option '--no' is ambiguous: --no-graphics, --no-gloss or --no-config"},
         {{"--g=1"}, "option '--g' is ambiguous: --gif, --gloss or --graphics-error"},
         {{"--col=12"}, "--colors takes 16 or 8"},
     };

@@ -40,6 +40,11 @@ struct Options {
     // the locale is Japanese (gloss_default.h) in the window and the terminal
     // (which shows it where it has rows to spare), not in the replay.
     std::optional<bool> gloss;
+    // The settings file: another one than the usual, none, or the settings
+    // written into it instead of a run (src/app/settings.h).
+    std::optional<std::string> config_file;
+    bool no_config = false;
+    bool write_config = false;
 };
 
 }  // namespace host
