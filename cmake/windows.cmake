@@ -1,27 +1,10 @@
-# The Windows build's zip, himando-VERSION-win64.zip, made by CPack's ZIP
-# generator (`cpack -G ZIP` in the build folder; tools/build-windows.sh):
-# himando.exe, which links every library statically and needs no DLL, its
-# README.txt, and the licences of what is in it: the program's (MIT), the
-# font's (GNU Unifont), SDL2's, libpng's, zlib's and giflib's, and those of
-# the compiler's C, C++ and threads runtime (mingw-w64, GCC).
-set(HIMANDO_WIN64_LICENCES "" CACHE PATH "The licences of the libraries built for Windows (tools/windows-deps.sh)")
-
-configure_file(${CMAKE_SOURCE_DIR}/data/windows/README.txt.in ${generated}/README.txt @ONLY NEWLINE_STYLE CRLF)
-configure_file(${CMAKE_SOURCE_DIR}/LICENSE ${generated}/LICENSE.txt COPYONLY)
-configure_file(${CMAKE_SOURCE_DIR}/NOTICE ${generated}/NOTICE.txt COPYONLY)
-
-install(TARGETS himando RUNTIME DESTINATION .)
-install(FILES ${generated}/README.txt ${generated}/LICENSE.txt ${generated}/NOTICE.txt DESTINATION .)
-file(GLOB licences ${HIMANDO_WIN64_LICENCES}/*.txt)
-install(FILES ${licences} DESTINATION licences)
-install(FILES /usr/share/doc/mingw-w64-x86-64-dev/copyright DESTINATION licences RENAME mingw-w64.txt)
-install(FILES /usr/share/doc/gcc-mingw-w64-base/copyright DESTINATION licences RENAME gcc-runtime.txt)
-
-set(CPACK_GENERATOR ZIP)
-set(CPACK_PACKAGE_NAME himando)
-set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_FILE_NAME himando-${PROJECT_VERSION}-win64)
-# The files in a folder of the zip's own name.
-set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
-set(CPACK_STRIP_FILES ON)
-include(CPack)
+# What the Windows build (cmake/mingw-w64.cmake) compiles and links with.
+#
+# The POSIX flags mingw-w64's C library lacks: a descriptor not inherited by
+# child processes is _O_NOINHERIT; there is no following of links to refuse,
+# as a file created with O_CREAT | O_EXCL is created with CREATE_NEW, which
+# fails on any name that is there, a link included.
+add_compile_definitions(O_CLOEXEC=_O_NOINHERIT O_NOFOLLOW=0)
+# Windows 10's own APIs (wide names, known folders), not those of Windows
+# 2000.
+add_compile_definitions(_WIN32_WINNT=0x0A00 WINVER=0x0A00 UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX)

@@ -5,11 +5,14 @@
 #include <exception>
 #include <iostream>
 #include <new>
+#include <string>
+#include <vector>
 
 #include "app/command_line.h"
 #include "app/host_choice.h"
 #include "app/settings.h"
 #include "app/version.h"
+#include "app/windows_console.h"
 #include "host/core/exit_status.h"
 #include "host/core/failure.h"
 #include "host/core/output.h"
@@ -20,6 +23,7 @@ namespace {
 // A closed standard descriptor would be taken by the next file opened (the
 // display's connection, say) and our messages written into it: each of
 // 0, 1 and 2 that is closed is opened on /dev/null first.
+#ifndef _WIN32
 void fill_standard_descriptors() {
     for (int fd = 0; fd <= 2; ++fd) {
         if (::fcntl(fd, F_GETFD) != -1) continue;
@@ -30,6 +34,7 @@ void fill_standard_descriptors() {
         }
     }
 }
+#endif
 
 int run(int argc, char** argv) {
     const app::ParseResult parsed = app::parse_with_settings(argc, argv);
@@ -51,7 +56,19 @@ int run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifndef _WIN32
     fill_standard_descriptors();
+#else
+    app::windows::prepare_console();
+    std::vector<std::string> words = app::windows::utf8_arguments();
+    std::vector<char*> utf8_argv;
+    for (std::string& w : words) utf8_argv.push_back(w.data());
+    utf8_argv.push_back(nullptr);
+    if (!words.empty()) {
+        argc = static_cast<int>(words.size());
+        argv = utf8_argv.data();
+    }
+#endif
     int status = host::exit_status::usage;
     try {
         status = run(argc, argv);

@@ -13,7 +13,9 @@ std::string what_is(int fd) {
     if (::fstat(fd, &st) != 0) return "closed";
     if (S_ISFIFO(st.st_mode)) return "a pipe";
     if (S_ISREG(st.st_mode)) return "a file";
+#ifdef S_ISSOCK
     if (S_ISSOCK(st.st_mode)) return "a socket";
+#endif
     struct stat null {};
     if (S_ISCHR(st.st_mode) && ::stat("/dev/null", &null) == 0 && st.st_rdev == null.st_rdev) return "/dev/null";
     return "a device";

@@ -1,5 +1,12 @@
 #include "screenshot.h"
 
+#ifdef _WIN32
+#include <windows.h>
+// After windows.h, which they need.
+#include <knownfolders.h>
+#include <shlobj.h>
+#endif
+
 #include <cstdint>
 #include <vector>
 
@@ -11,10 +18,34 @@ namespace host::window {
 
 std::string screenshot_name(std::time_t t) {
     std::tm local{};
+#ifdef _WIN32
+    localtime_s(&local, &t);
+#else
     localtime_r(&t, &local);
+#endif
     char buf[64];
     std::strftime(buf, sizeof buf, "himando-%Y%m%d-%H%M%S.png", &local);
     return buf;
+}
+
+std::string screenshot_folder() {
+#ifdef _WIN32
+    PWSTR wide = nullptr;
+    std::string folder;
+    if (SHGetKnownFolderPath(FOLDERID_Pictures, KF_FLAG_DEFAULT, nullptr, &wide) == S_OK) {
+        const DWORD attributes = GetFileAttributesW(wide);
+        const int n = WideCharToMultiByte(CP_UTF8, 0, wide, -1, nullptr, 0, nullptr, nullptr);
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) && n > 1) {
+            folder.resize(static_cast<std::size_t>(n));
+            WideCharToMultiByte(CP_UTF8, 0, wide, -1, folder.data(), n, nullptr, nullptr);
+            folder.resize(static_cast<std::size_t>(n - 1));
+        }
+    }
+    CoTaskMemFree(wide);
+    return folder;
+#else
+    return {};
+#endif
 }
 
 std::string save_screenshot(const render::Frame& frame, const std::string& dir, std::time_t t) {
@@ -25,7 +56,11 @@ std::string save_screenshot(const render::Frame& frame, const std::string& dir, 
     const std::string name = screenshot_name(t);
     const std::string stem = name.substr(0, name.size() - 4);
     for (int n = 1; n < 1000; ++n) {
+#ifdef _WIN32
+        std::string path = dir.empty() ? std::string() : dir + "\\";
+#else
         std::string path = dir.empty() ? std::string() : dir + "/";
+#endif
         path += n == 1 ? name : stem + "-" + std::to_string(n) + ".png";
         // A name of its own, so that a file of that name is never replaced.
         FileOut file;

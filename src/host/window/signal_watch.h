@@ -1,11 +1,14 @@
 // SIGINT and SIGTERM while the window is up: blocked in every thread (SDL's
 // own threads start after this and inherit it) and taken by one thread of
 // ours, which hands each to the event loop as an SDL event and makes fd()
-// readable (for a wait in poll() rather than SDL's).
+// readable (for a wait in poll() rather than SDL's). On Windows the
+// console's Ctrl+C (SIGINT) and its closing (SIGTERM) come so, taken by a
+// console handler (signal_watch_windows.cpp).
 #pragma once
 
 #include <SDL_stdinc.h>
-#include <signal.h>
+
+#include <csignal>
 
 #include <atomic>
 #include <thread>
@@ -27,17 +30,23 @@ public:
     void window_up() { window_up_ = true; }
     // The event type a signal comes as; its user.code is the signal.
     Uint32 event_type() const { return event_type_; }
+#ifndef _WIN32
     // Readable once a signal has been taken.
     int fd() const { return wake_[0]; }
+#endif
 
 private:
     Uint32 event_type_;
-    sigset_t old_mask_{};
-    std::atomic<bool> stopping_{false};
     std::atomic<int> pending_{0};
     std::atomic<bool> window_up_{false};
+#ifdef _WIN32
+    static int __stdcall on_console(unsigned long type);
+#else
+    sigset_t old_mask_{};
+    std::atomic<bool> stopping_{false};
     int wake_[2] = {-1, -1};
     std::thread thread_;
+#endif
 };
 
 }  // namespace host::window

@@ -1,6 +1,8 @@
 #include "window_pump.h"
 
+#ifndef _WIN32
 #include <poll.h>
+#endif
 
 #include <ctime>
 #include <string>
@@ -65,9 +67,11 @@ void WindowPump::wait_for_events(machine::Machine& m, int timeout_ms) {
         return;
     }
     // Events already read, or pushed by another thread, would not wake poll().
+#ifndef _WIN32  // (where there is never an X connection)
     if (x_->waiting() || SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) || signals_.pending()) return;
     pollfd fds[2] = {{x_->fd(), POLLIN, 0}, {signals_.fd(), POLLIN, 0}};
     ::poll(fds, 2, timeout_ms);
+#endif
 }
 
 void WindowPump::handle(machine::Machine& m, const SDL_Event& e) {
@@ -108,7 +112,7 @@ void WindowPump::key_down(machine::Machine& m, const SDL_KeyboardEvent& k) {
 
 void WindowPump::screenshot() {
     try {
-        const std::string path = save_screenshot(screen_.frame(), "", std::time(nullptr));
+        const std::string path = save_screenshot(screen_.frame(), screenshot_folder(), std::time(nullptr));
         report("screenshot saved as " + path);
         screen_.note("saved " + path, now());
     } catch (const Failure& f) {

@@ -23,6 +23,10 @@
 //   way is dropped unread: the pump ends after what else it holds.
 #pragma once
 
+#ifdef _WIN32
+#include "x_events_none.h"
+#else
+
 #include <SDL_video.h>
 
 #include <cstddef>
@@ -73,3 +77,5 @@ private:
 };
 
 }  // namespace host::window
+
+#endif
