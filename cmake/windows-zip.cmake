@@ -4,6 +4,14 @@
 # README.txt, and the licences of what is in it: the program's (MIT), the
 # font's (GNU Unifont), SDL2's, libpng's, zlib's and giflib's, and those of
 # the compiler's C, C++ and threads runtime (mingw-w64, GCC).
+# The program's icon, manifest and version, as resources.
+enable_language(RC)
+set(HIMANDO_ICO ${CMAKE_SOURCE_DIR}/data/windows/himando.ico)
+set(HIMANDO_MANIFEST ${CMAKE_SOURCE_DIR}/data/windows/himando.exe.manifest)
+configure_file(${CMAKE_SOURCE_DIR}/data/windows/himando.rc.in ${generated}/himando.rc @ONLY)
+target_sources(himando PRIVATE ${generated}/himando.rc)
+set_source_files_properties(${generated}/himando.rc PROPERTIES OBJECT_DEPENDS "${HIMANDO_ICO};${HIMANDO_MANIFEST}")
+
 set(HIMANDO_WIN64_LICENCES "" CACHE PATH "The licences of the libraries built for Windows (tools/windows-deps.sh)")
 
 configure_file(${CMAKE_SOURCE_DIR}/data/windows/README.txt.in ${generated}/README.txt @ONLY NEWLINE_STYLE CRLF)

@@ -37,11 +37,12 @@ void prepare_console() {
     // A closed standard descriptor is opened on NUL, so that nothing meant
     // for it lands in the next file opened.
     for (int fd = 0; fd <= 2; ++fd) {
-        if (_get_osfhandle(fd) >= 0) continue;
-        const int opened = _open("NUL", fd == 0 ? _O_RDONLY : _O_WRONLY);
-        if (opened >= 0 && opened != fd) {
-            _dup2(opened, fd);
-            _close(opened);
+        if (_get_osfhandle(fd) < 0) {
+            const int opened = _open("NUL", fd == 0 ? _O_RDONLY : _O_WRONLY);
+            if (opened >= 0 && opened != fd) {
+                _dup2(opened, fd);
+                _close(opened);
+            }
         }
         _setmode(fd, _O_BINARY);
     }
