@@ -9,14 +9,11 @@
 #include <sstream>
 #include <system_error>
 
-#ifdef _WIN32
-#include <windows.h>
-#endif
-
 #include "app/option_table.h"
 #include "host/core/exit_status.h"
 #include "host/core/printable.h"
 #include "host/core/report.h"
+#include "host/core/windows_text.h"
 
 namespace app {
 
@@ -99,15 +96,6 @@ std::string apply_line(std::string_view line, host::Options& options) {
 }
 
 #ifdef _WIN32
-std::string utf8_of(const wchar_t* wide) {
-    const int n = WideCharToMultiByte(CP_UTF8, 0, wide, -1, nullptr, 0, nullptr, nullptr);
-    if (n <= 1) return {};
-    std::string out(static_cast<std::size_t>(n), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, wide, -1, out.data(), n, nullptr, nullptr);
-    out.resize(static_cast<std::size_t>(n - 1));
-    return out;
-}
-
 std::filesystem::path path_of(const std::string& utf8) { return {std::u8string(utf8.begin(), utf8.end())}; }
 #else
 std::filesystem::path path_of(const std::string& name) { return {name}; }
@@ -126,7 +114,7 @@ std::string settings_path() {
 #ifdef _WIN32
     const wchar_t* appdata = _wgetenv(L"APPDATA");
     if (!appdata || !*appdata) return {};
-    return utf8_of(appdata) + "\\himando\\himando.conf";
+    return host::windows::utf8_of(appdata) + "\\himando\\himando.conf";
 #else
     const char* config = std::getenv("XDG_CONFIG_HOME");
     // The base directory specification: a relative XDG_CONFIG_HOME counts

@@ -12,6 +12,7 @@
 #include <cstdlib>
 
 #include "host/core/exit_status.h"
+#include "host/core/windows_text.h"
 
 namespace app::windows {
 
@@ -57,13 +58,7 @@ std::vector<std::string> utf8_arguments() {
     int n = 0;
     LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &n);
     std::vector<std::string> args;
-    for (int i = 0; wide && i < n; ++i) {
-        const int size = WideCharToMultiByte(CP_UTF8, 0, wide[i], -1, nullptr, 0, nullptr, nullptr);
-        std::string arg(static_cast<std::size_t>(size > 0 ? size : 1), '\0');
-        if (size > 0) WideCharToMultiByte(CP_UTF8, 0, wide[i], -1, arg.data(), size, nullptr, nullptr);
-        arg.resize(arg.size() - 1);
-        args.push_back(std::move(arg));
-    }
+    for (int i = 0; wide && i < n; ++i) args.push_back(host::windows::utf8_of(wide[i]));
     if (wide) LocalFree(wide);
     return args;
 }

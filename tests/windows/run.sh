@@ -11,7 +11,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 export HIMANDO_EXE=$(realpath "$1") HIMANDO=$(realpath "$2")
 export HIMANDO_SOURCE=${HIMANDO_SOURCE:-$(cd "$here/../.." && pwd)}
 prefix_dir=$(mktemp -d)
-trap 'wineserver -k 2>/dev/null; rm -rf "$prefix_dir"' EXIT
+trap 'wineserver -k 2>/dev/null || true; rm -rf "$prefix_dir"' EXIT
 export WINEPREFIX=$prefix_dir/wine
 # Quiet, and without the .NET and HTML engines that a new prefix would
 # offer to download.

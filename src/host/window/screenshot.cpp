@@ -12,6 +12,7 @@
 
 #include "host/core/failure.h"
 #include "host/core/file_out.h"
+#include "host/core/windows_text.h"
 #include "render/png_file.h"
 
 namespace host::window {
@@ -34,12 +35,8 @@ std::string screenshot_folder() {
     std::string folder;
     if (SHGetKnownFolderPath(FOLDERID_Pictures, KF_FLAG_DEFAULT, nullptr, &wide) == S_OK) {
         const DWORD attributes = GetFileAttributesW(wide);
-        const int n = WideCharToMultiByte(CP_UTF8, 0, wide, -1, nullptr, 0, nullptr, nullptr);
-        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) && n > 1) {
-            folder.resize(static_cast<std::size_t>(n));
-            WideCharToMultiByte(CP_UTF8, 0, wide, -1, folder.data(), n, nullptr, nullptr);
-            folder.resize(static_cast<std::size_t>(n - 1));
-        }
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
+            folder = host::windows::utf8_of(wide);
     }
     CoTaskMemFree(wide);
     return folder;
