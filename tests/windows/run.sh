@@ -13,6 +13,10 @@ export HIMANDO_SOURCE=${HIMANDO_SOURCE:-$(cd "$here/../.." && pwd)}
 prefix_dir=$(mktemp -d)
 trap 'wineserver -k 2>/dev/null || true; rm -rf "$prefix_dir"' EXIT
 export WINEPREFIX=$prefix_dir/wine
+# A home of the run's own: a new prefix links its user's folders (Pictures,
+# where screenshots go) to the home's, which must not be the user's.
+export HOME=$prefix_dir/home
+mkdir -p "$HOME"
 # Quiet, and without the .NET and HTML engines that a new prefix would
 # offer to download.
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree=;mshtml="

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The Windows build's window under wine, on an X server of the test's own:
-# after a session's keys it shows the replay's frames pixel for pixel, and
-# item 2 of the menu ends it with status 0. Wine's desktop process is
+# after a session's keys it shows the replay's frames pixel for pixel, F12
+# saves the replay's frame into the user's Pictures folder, and item 2 of
+# the menu ends it with status 0. Wine's desktop process is
 # started by this test's first wine program, on its display: no other wine
 # program of the prefix runs meanwhile (run.sh runs the tests one by one).
 set -uo pipefail
@@ -23,6 +24,17 @@ start_himando --window --scale 1
 await_frame menu
 xdo key 1 Return 1 7 0 Return Down Return 6 5 Return
 await_frame check
+xdo key F12
+pictures=$(find "$WINEPREFIX/drive_c/users" -maxdepth 2 -name Pictures | head -1)
+[[ -n $pictures ]] || die "the wine prefix has no Pictures folder"
+for _ in $(seq 400); do
+    shot=$(cd "$pictures" && ls himando-*.png 2>/dev/null | head -1)
+    [[ -n $shot ]] && grep -q "screenshot saved as C:\\\\users\\\\.*\\\\Pictures\\\\$shot\$" "$work/stderr" && break
+    sleep 0.05
+done
+[[ -n $shot ]] || die "F12 saved nothing into $pictures; stderr: $(cat "$work/stderr")"
+differ=$(compare -metric AE "$pictures/$shot" "$work/replay/check.png" null: 2>&1)
+[[ $differ == 0 ]] || die "the screenshot differs from the replay's check frame in $differ pixels"
 xdo key 3
 await_frame menu_again
 xdo key 2
