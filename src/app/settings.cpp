@@ -191,7 +191,7 @@ std::string settings_text(const host::Options& options) {
 }
 
 ParseResult parse_with_settings(int argc, char** argv) {
-    const ParseResult asked = parse_options(argc, argv);
+    ParseResult asked = parse_options(argc, argv);
     if (asked.action != ParseResult::Action::run) return asked;
     const host::Options& o = asked.options;
     const bool headless = o.host == host::HostKind::replay;

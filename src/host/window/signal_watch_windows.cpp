@@ -22,7 +22,10 @@ std::atomic<SignalWatch*> watching{nullptr};
 int __stdcall SignalWatch::on_console(unsigned long type) {
     SignalWatch* self = watching;
     const int sig = type == CTRL_C_EVENT || type == CTRL_BREAK_EVENT ? SIGINT : SIGTERM;
-    if (!self || !self->window_up_) ExitProcess(static_cast<UINT>(exit_status::of_signal(sig)));
+    if (!self || !self->window_up_) {
+        ExitProcess(static_cast<UINT>(exit_status::of_signal(sig)));
+        return TRUE;
+    }
     self->pending_ = sig;
     SDL_Event e{};
     e.type = self->event_type_;
