@@ -44,6 +44,8 @@ ELSEWHERE = [
     (r"^\./run$", "tests/tools/run_sh.sh"),  # ./run's arguments; its build is this test's
     (r"^\./run --web( --port \d+)?$", "tests/web/server_test.py"),  # and ./test builds the page as ./run --web does
     (r"^\./run --package$", "tests/package/deb_build.sh"),  # the same CPack package, from the suite's build
+    (r"^\./run --windows$", "tests/windows/run.sh"),  # the same cross build, from the suite's, tested under wine
+    (r"^himando --write-config ", "tests/windows/settings.sh"),  # it writes the user's own settings file
     (r"^sudo apt (install|remove) ", "tests/package/deb_unpacked.sh"),  # the package unpacked and run, not installed
     (r"^tools/fuzz\.sh \w+ \d+$", "tests/fuzz/run.sh"),  # each fuzz target, for a fixed number of inputs
     (r"^himando --tty --record ", "tests/e2e/record_terminal.sh"),
