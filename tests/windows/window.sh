@@ -2,7 +2,8 @@
 # The Windows build's window under wine, on an X server of the test's own:
 # after a session's keys it shows the replay's frames pixel for pixel, F12
 # saves the replay's frame into the user's Pictures folder, and item 2 of
-# the menu ends it with status 0. Wine's desktop process is
+# the menu ends it with status 0. The session, recorded with --record, plays
+# back live in the window to its end, and headless to the same screens. Wine's desktop process is
 # started by this test's first wine program, on its display: no other wine
 # program of the prefix runs meanwhile (run.sh runs the tests one by one).
 set -uo pipefail
@@ -20,7 +21,7 @@ snap check
 3
 snap menu_again
 2'
-start_himando --window --scale 1
+start_himando --window --scale 1 --record "$work/session.txt"
 await_frame menu
 xdo key 1 Return 1 7 0 Return Down Return 6 5 Return
 await_frame check
@@ -40,6 +41,16 @@ await_frame menu_again
 xdo key 2
 wait_himando
 [[ $status -eq 0 ]] || die "himando.exe ended with status $status after item 2; stderr: $(cat "$work/stderr")"
+[[ -f $work/session.txt && ! -e $work/session.txt.part ]] || die "--record left no session.txt: $(ls "$work")"
+wine "$HIMANDO_EXE" --replay "$work/session.txt" --out "$work/recorded" || die "the recording did not replay"
+grep -q '"state": "exited", "exit_status": 0' "$work/recorded/final.json" ||
+    die "the recording's replay did not end as the session did: $(head -c 300 "$work/recorded/final.json")"
+cmp -s "$work/recorded/final.png" "$work/replay/final.png" || die "the recording's replay ends on another screen"
+
+# Live, eight times as fast: the program ends by the script's last key.
+start_himando --replay "$work/session.txt" --window --speed 8 --scale 1
+wait_himando
+[[ $status -eq 0 ]] || die "the live playback ended with status $status; stderr: $(cat "$work/stderr")"
 # Wine's desktop process and server gone before the X server they use.
 wineserver -w
 echo "PASS"
