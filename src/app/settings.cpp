@@ -11,6 +11,7 @@
 
 #include "app/option_table.h"
 #include "host/core/exit_status.h"
+#include "host/core/file_name.h"
 #include "host/core/printable.h"
 #include "host/core/report.h"
 #include "host/core/windows_text.h"
@@ -95,12 +96,6 @@ std::string apply_line(std::string_view line, host::Options& options) {
     return {};
 }
 
-#ifdef _WIN32
-std::filesystem::path path_of(const std::string& utf8) { return {std::u8string(utf8.begin(), utf8.end())}; }
-#else
-std::filesystem::path path_of(const std::string& name) { return {name}; }
-#endif
-
 // A comment's text in one line.
 std::string one_line(std::string text) {
     for (char& c : text)
@@ -149,7 +144,7 @@ void read_settings(const std::string& path, bool missing_ok, host::Options& opti
     auto cannot = [&](const std::string& why) {
         problems.push_back("cannot read the settings file '" + shown + "': " + why + "; going on without it");
     };
-    const std::filesystem::path file = path_of(path);
+    const std::filesystem::path file = host::file_path(path);
     std::error_code ec;
     if (std::filesystem::is_directory(file, ec)) return cannot(std::strerror(EISDIR));
     errno = 0;
@@ -218,8 +213,8 @@ int write_settings(const host::Options& options) {
         return host::exit_status::usage;
     }
     const std::string shown = host::printable(path, 200);
-    const std::filesystem::path file = path_of(path);
-    const std::filesystem::path part = path_of(path + ".part");
+    const std::filesystem::path file = host::file_path(path);
+    const std::filesystem::path part = host::file_path(path + ".part");
     std::error_code ec;
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
     errno = 0;

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The headless replay of the Windows build gives, byte for byte, the Linux
 # build's snapshots (JSON, PNG), WAV and GIF, its messages and its exit
-# status: the example session of docs/replay.md, a rejected entry, an
-# 8-colour machine and a graphics start-up failure; an --out that cannot be
-# made, and --tty, which the Windows build has not, each one line.
+# status: the example session of docs/replay.md, a rejected entry (also from
+# a script named in Japanese), an 8-colour machine and a graphics start-up
+# failure; an --out that cannot be made, and --tty, which the Windows build
+# has not, each one line.
 set -uo pipefail
 source "$HIMANDO_SOURCE/tests/windows/windows_lib.bash"
 cd "$work"
@@ -45,6 +46,9 @@ both session session.txt
 both rejected rejected.txt
 both colours8 session.txt --colors 8
 both failure failure.txt --graphics-error -2
+# A script named in Japanese: read through its wide name.
+cp rejected.txt 入力.txt
+both named 入力.txt
 grep -q '"exit_status": 1' windows/failure/snaps/final.json || die "the start-up failure did not end with status 1"
 grep -q '\[[0-9]*, 500\]' windows/rejected/snaps/rejected.json || die "the rejected entry gave no error beep"
 

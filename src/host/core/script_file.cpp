@@ -11,6 +11,7 @@
 #include "host/core/failure.h"
 #include "host/core/printable.h"
 #include "host/core/report.h"
+#include "host/core/windows_text.h"
 
 namespace host {
 
@@ -18,7 +19,13 @@ std::string read_script(const std::string& path) {
     const std::string shown = path == "-" ? "-" : printable(path, 200);
     auto fail = [&](const std::string& why) { return Failure{"cannot read script '" + shown + "': " + why}; };
     const bool from_stdin = path == "-";
+#ifdef _WIN32
+    // By its wide name: Windows would read path in its own code page.
+    const int fd =
+        from_stdin ? STDIN_FILENO : ::_wopen(windows::wide_of(path).c_str(), O_RDONLY | O_BINARY | O_CLOEXEC);
+#else
     const int fd = from_stdin ? STDIN_FILENO : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+#endif
     if (fd < 0) throw fail(std::strerror(errno));
     struct Closer {
         int fd;
