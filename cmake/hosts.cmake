@@ -65,7 +65,6 @@ add_library(himando_host_replay STATIC
   src/host/replay/gif_recorder.cpp
   src/host/replay/paced_pump.cpp
   src/host/replay/replay_host.cpp
-  src/host/replay/signal_cleanup.cpp
   src/host/replay/snapshot.cpp
   src/host/replay/snapshot_schedule.cpp
   src/host/replay/tone_history.cpp

@@ -6,12 +6,12 @@
 #include <filesystem>
 #include <fstream>
 #include <span>
-#include <sstream>
 #include <system_error>
 
 #include "app/option_table.h"
 #include "host/core/exit_status.h"
 #include "host/core/file_name.h"
+#include "host/core/file_out.h"
 #include "host/core/printable.h"
 #include "host/core/report.h"
 #include "host/core/windows_text.h"
@@ -213,25 +213,12 @@ int write_settings(const host::Options& options) {
         return host::exit_status::usage;
     }
     const std::string shown = host::printable(path, 200);
-    const std::filesystem::path file = host::file_path(path);
-    const std::filesystem::path part = host::file_path(path + ".part");
+    // Its folder made where it is missing (the first --write-config).
     std::error_code ec;
-    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
-    errno = 0;
-    std::ofstream out(part, std::ios::binary | std::ios::trunc);
-    out << settings_text(options);
-    out.close();
-    if (!out) {
-        const int e = errno;
-        std::filesystem::remove(part, ec);
-        host::report("cannot write the settings into '" + shown + "': " + std::strerror(e != 0 ? e : EIO));
-        return host::exit_status::usage;
-    }
-    std::filesystem::rename(part, file, ec);
-    if (ec) {
-        const std::string why = ec.message();
-        std::filesystem::remove(part, ec);
-        host::report("cannot write the settings into '" + shown + "': " + why);
+    if (const std::filesystem::path file = host::file_path(path); file.has_parent_path())
+        std::filesystem::create_directories(file.parent_path(), ec);
+    if (const std::error_code failed = host::write_whole(path, settings_text(options))) {
+        host::report("cannot write the settings into '" + shown + "': " + failed.message());
         return host::exit_status::usage;
     }
     host::report("the settings written into " + shown);

@@ -2,8 +2,8 @@
 # The settings file in the program: the window takes its settings (the
 # file's aspect, 640x480) unless --no-config or the command line says
 # otherwise; a bad line is told once and the rest taken; a headless replay
-# reads only a file given by --config (an 8-colour machine's GIF has the
-# smaller palette); --write-config writes what is in force.
+# reads only a file given by --config (its GIF that of the file's 8-colour
+# machine); --write-config writes what is in force.
 set -uo pipefail
 source "$HIMANDO_SOURCE/tests/e2e/window_lib.bash"
 export XDG_CONFIG_HOME=$work/config
@@ -34,15 +34,17 @@ wait_himando
 [[ $(said) == "himando: $conf, line 2: scale takes a whole number from 1 to 16, not '40'; the line is left out" ]] ||
     die "the bad line was told as: $(said)"
 
-# The GIF's global colour table, its size in the low bits of byte 10: 32
-# entries for the 16-colour machine, 16 for the 8-colour one.
-table_bits() { od -An -tu1 -j10 -N1 "$1" | awk '{ print $1 % 8 }'; }
+# A GIF holds the machine's colours: the usual file's 8 are not taken, the
+# --config file's are, as --colors 8 would give them.
 printf 'DOWN RET\n' >"$work/keys.txt"
-"$HIMANDO" --replay "$work/keys.txt" --gif "$work/plain.gif" >/dev/null 2>&1 || die "the replay failed"
-"$HIMANDO" --replay "$work/keys.txt" --gif "$work/asked.gif" --config "$conf" >/dev/null 2>&1 ||
-    die "the replay with --config failed"
-[[ $(table_bits "$work/plain.gif") == 4 ]] || die "a headless replay took the usual settings file"
-[[ $(table_bits "$work/asked.gif") == 3 ]] || die "a headless replay did not take the --config file"
+gif() { "$HIMANDO" --replay "$work/keys.txt" --gif "$work/$1.gif" "${@:2}" >/dev/null 2>&1 || die "the replay $* failed"; }
+gif plain
+gif none --no-config
+gif asked --config "$conf"
+gif eight --colors 8
+cmp -s "$work/plain.gif" "$work/none.gif" || die "a headless replay took the usual settings file"
+cmp -s "$work/asked.gif" "$work/eight.gif" || die "a headless replay did not take the --config file"
+cmp -s "$work/plain.gif" "$work/eight.gif" && die "an 8-colour machine's GIF is the 16-colour one's"
 
 "$HIMANDO" --write-config --mute 2>"$work/write.err" || die "--write-config failed: $(cat "$work/write.err")"
 for line in 'aspect = 4:3' 'colors = 8' 'mute = yes' '# scale = N'; do

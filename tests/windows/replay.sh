@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # The headless replay of the Windows build gives, byte for byte, the Linux
 # build's snapshots (JSON, PNG), WAV and GIF, its messages and its exit
-# status: the example session of docs/replay.md, a rejected entry (also from
-# a script named in Japanese), an 8-colour machine and a graphics start-up
-# failure; an --out that cannot be made, and --tty, which the Windows build
-# has not, each one line.
+# status: the example session of docs/replay.md (also over the files of a
+# first run), a rejected entry (also from a script, and into files, named in
+# Japanese), an 8-colour machine and a graphics start-up failure; an --out
+# that cannot be made, and --tty, which the Windows build has not, each one
+# line.
 set -uo pipefail
 source "$HIMANDO_SOURCE/tests/windows/windows_lib.bash"
 cd "$work"
@@ -49,6 +50,20 @@ both failure failure.txt --graphics-error -2
 # A script named in Japanese: read through its wide name.
 cp rejected.txt 入力.txt
 both named 入力.txt
+# Again into the same folders: each file replaced, as on Linux.
+both session session.txt
+
+# Snapshots, sound and GIF named in Japanese: written by their wide names.
+for build in linux windows; do
+    mkdir -p "$build/japanese"
+    if [[ $build == linux ]]; then run=("$HIMANDO"); else run=(win); fi
+    (cd "$build/japanese" && "${run[@]}" --replay ../../rejected.txt --out 画面 --wav 音.wav --gif 動き.gif) ||
+        die "$build: the replay into files named in Japanese failed"
+done
+[[ $(cd windows/japanese && find . -type f | sort) == $(cd linux/japanese && find . -type f | sort) ]] ||
+    die "files named in Japanese: $(cd windows/japanese && find . | tr '\n' ' ')"
+diff -r linux/japanese windows/japanese >/dev/null || die "files named in Japanese differ from the Linux build's"
+echo "japanese: the same files, by the same names"
 grep -q '"exit_status": 1' windows/failure/snaps/final.json || die "the start-up failure did not end with status 1"
 grep -q '\[[0-9]*, 500\]' windows/rejected/snaps/rejected.json || die "the rejected entry gave no error beep"
 

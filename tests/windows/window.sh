@@ -3,7 +3,8 @@
 # after a session's keys it shows the replay's frames pixel for pixel, F12
 # saves the replay's frame into the user's Pictures folder, and item 2 of
 # the menu ends it with status 0. The session, recorded with --record, plays
-# back live in the window to its end, and headless to the same screens. Wine's desktop process is
+# back live in the window to its end, and headless to the same screens.
+# Ctrl+C ends a run with status 130 and its recording whole. Wine's desktop process is
 # started by this test's first wine program, on its display: no other wine
 # program of the prefix runs meanwhile (run.sh runs the tests one by one).
 set -uo pipefail
@@ -51,6 +52,22 @@ cmp -s "$work/recorded/final.png" "$work/replay/final.png" || die "the recording
 start_himando --replay "$work/session.txt" --window --speed 8 --scale 1
 wait_himando
 [[ $status -eq 0 ]] || die "the live playback ended with status $status; stderr: $(cat "$work/stderr")"
+
+# Ctrl+C (wine hands a SIGINT to the program as the console's Ctrl+C): the
+# run ends with status 130, as on Linux, its recording renamed whole.
+start_himando --window --scale 1 --record "$work/cut.txt"
+await_frame menu
+xdo key 1
+for _ in $(seq 400); do
+    grep -q '1' "$work/cut.txt.part" 2>/dev/null && break
+    sleep 0.05
+done
+grep -q '1' "$work/cut.txt.part" || die "the key typed was not recorded"
+kill -INT "$himando_pid"
+wait_himando
+[[ $status -eq 130 ]] || die "Ctrl+C ended the window with status $status; stderr: $(cat "$work/stderr")"
+[[ -f $work/cut.txt && ! -e $work/cut.txt.part ]] || die "Ctrl+C left the recording as: $(ls "$work")"
+grep -q '^snap end$' "$work/cut.txt" || die "the recording cut by Ctrl+C has no end: $(cat "$work/cut.txt")"
 # Wine's desktop process and server gone before the X server they use.
 wineserver -w
 echo "PASS"

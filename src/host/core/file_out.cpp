@@ -1,5 +1,7 @@
-// The system's side of file_out.h, on POSIX.
+// The system's side of file_out.h, on POSIX (file_out_windows.cpp is
+// Windows').
 #include "file_out.h"
+#include "file_out_parts.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -11,41 +13,17 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
-#include <random>
 
 namespace host {
+
+using file_out_parts::list_part;
+using file_out_parts::listed_parts;
+using file_out_parts::random_letters;
+using file_out_parts::unlist_part;
 
 namespace {
 
 std::error_code last_error() { return {errno, std::generic_category()}; }
-
-// The part files a signal's handler removes: copies of their names in
-// slots it reads without a lock. A name leaves its slot before it is freed.
-constexpr std::size_t part_slots = 32;
-std::atomic<char*> listed_parts[part_slots];
-
-bool list_part(const std::string& path) {
-    auto copy = std::make_unique<char[]>(path.size() + 1);
-    std::memcpy(copy.get(), path.c_str(), path.size() + 1);
-    for (std::atomic<char*>& slot : listed_parts) {
-        char* empty = nullptr;
-        if (slot.compare_exchange_strong(empty, copy.get())) {
-            copy.release();
-            return true;
-        }
-    }
-    return false;  // more at once than this run ever has: that one is not removed by a signal
-}
-
-void unlist_part(const std::string& path) {
-    for (std::atomic<char*>& slot : listed_parts) {
-        char* name = slot.load();
-        if (name && path == name && slot.compare_exchange_strong(name, nullptr)) {
-            delete[] name;
-            return;
-        }
-    }
-}
 
 // Signals held back while a part file is made or goes, so that a handler
 // never finds it made and not yet listed.
@@ -63,15 +41,6 @@ public:
 private:
     sigset_t before_{};
 };
-
-std::string random_letters(std::size_t n) {
-    static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    static std::mt19937 pick{std::random_device{}()};
-    std::uniform_int_distribution<std::size_t> any(0, sizeof letters - 2);
-    std::string s;
-    for (std::size_t i = 0; i < n; ++i) s += letters[any(pick)];
-    return s;
-}
 
 // A new file, never over one that is there nor through a symbolic link,
 // with the mode every other file gets (0666 less the umask).
@@ -222,13 +191,6 @@ void FileOut::discard() {
     }
     listed_ = false;
     written_.clear();
-}
-
-std::error_code write_whole(const std::string& path, std::string_view bytes) {
-    FileOut file;
-    if (const std::error_code opened = file.open(path, FileOut::Way::part)) return opened;
-    if (const std::error_code written = file.write(bytes)) return written;
-    return file.commit();
 }
 
 std::error_code write_standard_output(std::string_view bytes) { return write_all(STDOUT_FILENO, bytes); }

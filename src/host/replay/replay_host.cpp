@@ -9,6 +9,7 @@
 
 #include "host/core/exit_status.h"
 #include "host/core/failure.h"
+#include "host/core/file_name.h"
 #include "host/core/printable.h"
 #include "host/core/report.h"
 #include "host/core/run_program.h"
@@ -43,12 +44,17 @@ private:
 // cannot be made one).
 void prepare_out_dir(const std::string& dir) {
     std::error_code ec;
-    if (!std::filesystem::exists(dir, ec) && !std::filesystem::create_directories(dir, ec))
+    const std::filesystem::path path = file_path(dir);
+    if (!std::filesystem::exists(path, ec) && !std::filesystem::create_directories(path, ec))
         throw Failure{"cannot create --out directory '" + printable(dir, 200) + "': " + ec.message()};
-    if (!std::filesystem::is_directory(dir, ec))
+    if (!std::filesystem::is_directory(path, ec))
         throw Failure{"--out '" + printable(dir, 200) + "' is not a directory"};
+#ifndef _WIN32
+    // (Windows has no such right of a folder to ask for: a snapshot that
+    // cannot be made there is told when it is written.)
     if (::access(dir.c_str(), W_OK | X_OK) != 0)
         throw Failure{"cannot write into --out directory '" + printable(dir, 200) + "': " + std::strerror(errno)};
+#endif
 }
 
 // Where the snapshots go: into --out DIR, the final one to standard output
