@@ -70,8 +70,6 @@ std::error_code write_all(int fd, std::string_view bytes) {
 
 }  // namespace
 
-FileOut::~FileOut() { discard(); }
-
 std::error_code FileOut::open(const std::string& path, Way way) {
     discard();
     way_ = way;
@@ -151,47 +149,22 @@ std::error_code FileOut::close_file() {
     return {};
 }
 
-std::error_code FileOut::commit() {
-    if (!is_open()) return std::make_error_code(std::errc::bad_file_descriptor);
-    if (const std::error_code closed = close_file()) {
-        discard();
-        return closed;
-    }
-    if (direct_ || way_ == Way::claim) {
-        written_.clear();
-        return {};
-    }
+namespace file_out_parts {
+
+std::error_code move_over(const std::string& part, const std::string& target, bool listed) {
     const SignalsHeld held;
-    if (::rename(written_.c_str(), target_.c_str()) != 0) {
-        const std::error_code why = last_error();
-        discard();
-        return why;
-    }
-    if (listed_) unlist_part(written_);
-    listed_ = false;
-    written_.clear();
+    if (::rename(part.c_str(), target.c_str()) != 0) return last_error();
+    if (listed) unlist_part(part);
     return {};
 }
 
-std::error_code FileOut::keep() {
-    const std::error_code closed = close_file();
-    if (listed_) unlist_part(written_);
-    listed_ = false;
-    written_.clear();
-    return closed;
+void remove(const std::string& part, bool listed) {
+    const SignalsHeld held;
+    ::unlink(part.c_str());
+    if (listed) unlist_part(part);
 }
 
-void FileOut::discard() {
-    close_file();
-    if (written_.empty()) return;
-    if (!direct_) {
-        const SignalsHeld held;
-        ::unlink(written_.c_str());
-        if (listed_) unlist_part(written_);
-    }
-    listed_ = false;
-    written_.clear();
-}
+}  // namespace file_out_parts
 
 std::error_code write_standard_output(std::string_view bytes) { return write_all(STDOUT_FILENO, bytes); }
 

@@ -46,6 +46,43 @@ std::string random_letters(std::size_t n) {
 
 }  // namespace file_out_parts
 
+FileOut::~FileOut() { discard(); }
+
+std::error_code FileOut::commit() {
+    if (!is_open()) return std::make_error_code(std::errc::bad_file_descriptor);
+    if (const std::error_code closed = close_file()) {
+        discard();
+        return closed;
+    }
+    if (direct_ || way_ == Way::claim) {
+        written_.clear();
+        return {};
+    }
+    if (const std::error_code why = file_out_parts::move_over(written_, target_, listed_)) {
+        discard();
+        return why;
+    }
+    listed_ = false;
+    written_.clear();
+    return {};
+}
+
+std::error_code FileOut::keep() {
+    const std::error_code closed = close_file();
+    if (listed_) file_out_parts::unlist_part(written_);
+    listed_ = false;
+    written_.clear();
+    return closed;
+}
+
+void FileOut::discard() {
+    close_file();
+    if (written_.empty()) return;
+    if (!direct_) file_out_parts::remove(written_, listed_);
+    listed_ = false;
+    written_.clear();
+}
+
 std::error_code write_whole(const std::string& path, std::string_view bytes) {
     FileOut file;
     if (const std::error_code opened = file.open(path, FileOut::Way::part)) return opened;

@@ -92,8 +92,6 @@ std::error_code write_all(HANDLE h, std::string_view bytes) {
 
 }  // namespace
 
-FileOut::~FileOut() { discard(); }
-
 std::error_code FileOut::open(const std::string& path, Way way) {
     discard();
     way_ = way;
@@ -177,48 +175,23 @@ std::error_code FileOut::close_file() {
     return {};
 }
 
-std::error_code FileOut::commit() {
-    if (!is_open()) return std::make_error_code(std::errc::bad_file_descriptor);
-    if (const std::error_code closed = close_file()) {
-        discard();
-        return closed;
-    }
-    if (direct_ || way_ == Way::claim) {
-        written_.clear();
-        return {};
-    }
-    const std::wstring part = windows::wide_of(written_);
-    const std::wstring target = windows::wide_of(target_);
-    if (!MoveFileExW(part.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        const std::error_code why = last_error(target);
-        discard();
-        return why;
-    }
-    if (listed_) unlist_part(written_);
-    listed_ = false;
-    written_.clear();
+namespace file_out_parts {
+
+std::error_code move_over(const std::string& part, const std::string& target, bool listed) {
+    const std::wstring wide_target = windows::wide_of(target);
+    if (!MoveFileExW(windows::wide_of(part).c_str(), wide_target.c_str(),
+                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        return last_error(wide_target);
+    if (listed) unlist_part(part);
     return {};
 }
 
-std::error_code FileOut::keep() {
-    const std::error_code closed = close_file();
-    if (listed_) unlist_part(written_);
-    listed_ = false;
-    written_.clear();
-    return closed;
+void remove(const std::string& part, bool listed) {
+    DeleteFileW(windows::wide_of(part).c_str());
+    if (listed) unlist_part(part);
 }
 
-void FileOut::discard() {
-    close_file();
-    if (written_.empty()) return;
-    if (!direct_) {
-        const std::wstring part = windows::wide_of(written_);
-        DeleteFileW(part.c_str());
-        if (listed_) unlist_part(written_);
-    }
-    listed_ = false;
-    written_.clear();
-}
+}  // namespace file_out_parts
 
 std::error_code write_standard_output(std::string_view bytes) {
     return write_all(GetStdHandle(STD_OUTPUT_HANDLE), bytes);
