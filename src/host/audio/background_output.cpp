@@ -88,9 +88,11 @@ void BackgroundOutput::work(const std::shared_ptr<Shared>& shared) {
     pthread_setname_np(pthread_self(), "himando-audio");
     // Signals are the program's thread's to take, and the audio library's
     // threads, started from here, inherit this.
+#ifndef _WIN32  // (where there are no signals to take)
     sigset_t all;
     sigfillset(&all);
     pthread_sigmask(SIG_BLOCK, &all, nullptr);
+#endif
     Shared& s = *shared;
     std::unique_lock<std::mutex> lock(s.mutex);
     while (!s.released) {

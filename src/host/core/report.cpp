@@ -53,8 +53,13 @@ HeldReports::~HeldReports() {
 LibrariesQuieted::LibrariesQuieted() {
     const std::lock_guard<std::mutex> lock(lines_mutex);
     std::fflush(stderr);
+#ifdef _WIN32
+    const int own = ::_dup(STDERR_FILENO);
+    const int null = ::_open("NUL", _O_WRONLY);
+#else
     const int own = ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3);
     const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+#endif
     if (own >= 0 && null >= 0) {
         own_stderr = ::fdopen(own, "w");
         if (own_stderr) ::dup2(null, STDERR_FILENO);

@@ -1,7 +1,9 @@
 #include "video.h"
 
+#ifndef _WIN32
 #include <X11/Xlib.h>
 #include <X11/Xproto.h>
+#endif
 #include <unistd.h>
 
 #include <SDL.h>
@@ -25,6 +27,7 @@ bool fallback_driver(const char* name) {
                     std::strcmp(name, "dummy") == 0 || std::strcmp(name, "evdev") == 0);
 }
 
+#ifndef _WIN32
 int lost_display(::Display*) {
     report("the display closed the connection (" + display_name() + "); the run ends");
     ::_exit(exit_status::display_lost);
@@ -46,6 +49,7 @@ int refused_request(::Display* display, XErrorEvent* e) {
     }
     ::_exit(exit_status::display_lost);
 }
+#endif
 
 }  // namespace
 
@@ -73,12 +77,14 @@ void start_video() {
 }
 
 void end_run_when_display_lost() {
+#ifndef _WIN32  // (where the window is on no X server)
     const char* driver = SDL_GetCurrentVideoDriver();
     if (!driver || std::strcmp(driver, "x11") != 0) return;
     XSetIOErrorHandler(lost_display);
     // After SDL's video is up: SDL puts a handler of its own in at its start
     // (which hands every error on to Xlib's, the report and status 1).
     XSetErrorHandler(refused_request);
+#endif
 }
 
 }  // namespace host::window

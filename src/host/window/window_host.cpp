@@ -38,6 +38,14 @@ struct VideoShutdown {
 // the shell ignores SIGINT for a job in the background, as the run does
 // once the window is up). By handlers, not by SignalWatch's thread: with a
 // thread in the process, SDL's video took half as long again to start.
+#ifdef _WIN32
+// (Windows: the console's handler of the executable's start does so. A
+// constructor of its own, so that the one made is no unused variable.)
+class StopsWhileStarting {
+public:
+    StopsWhileStarting() {}
+};
+#else
 class StopsWhileStarting {
 public:
     StopsWhileStarting() {
@@ -57,6 +65,7 @@ private:
     static void end_now(int sig) { ::_exit(exit_status::of_signal(sig)); }
     struct sigaction before_[std::size(stops)]{};
 };
+#endif
 
 int run_probed(const Options& options) {
     std::optional<SessionKeys> keys;
