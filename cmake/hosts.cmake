@@ -153,14 +153,25 @@ if(WIN32)
   target_link_libraries(himando_host_terminal PUBLIC himando_host_core)
   return()
 endif()
+# The screen's own pixels as kitty's graphics are compressed by zlib.
+find_package(ZLIB REQUIRED)
 add_library(himando_host_terminal STATIC
+  src/host/terminal/cell_painter.cpp
   src/host/terminal/cell_view.cpp
+  src/host/terminal/crash_restore.cpp
   src/host/terminal/curses_screen.cpp
+  src/host/terminal/gloss_text.cpp
+  src/host/terminal/kitty.cpp
+  src/host/terminal/pixel_painter.cpp
+  src/host/terminal/probe.cpp
   src/host/terminal/signals.cpp
+  src/host/terminal/sixel.cpp
   src/host/terminal/term_keys.cpp
   src/host/terminal/terminal_host.cpp
+  src/host/terminal/terminal_screen.cpp
   src/host/terminal/terminal_usable.cpp)
-target_link_libraries(himando_host_terminal PUBLIC himando_host_core PRIVATE himando_gloss himando_host_audio)
+target_link_libraries(himando_host_terminal PUBLIC himando_host_core PRIVATE himando_gloss himando_host_audio
+  himando_render ZLIB::ZLIB)
 # Wide-character ncurses: pkg-config where it is there, else CMake's module.
 pkg_check_modules(NCURSESW IMPORTED_TARGET ncursesw)
 if(NCURSESW_FOUND)

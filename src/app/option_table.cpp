@@ -11,6 +11,7 @@ namespace {
 using host::HostKind;
 using host::Options;
 using host::Renderer;
+using host::TtyGraphics;
 
 // The program reads a graphics result as a 16-bit signed number.
 constexpr int result_min = -32768;
@@ -21,6 +22,11 @@ constexpr Choice aspects[] = {{"4:3", 1}, {"16:10", 0}, {"8:5", 0, false}};
 constexpr Choice renderers[] = {{"software", static_cast<int>(Renderer::software)},
                                 {"gpu", static_cast<int>(Renderer::gpu)},
                                 {"auto", static_cast<int>(Renderer::automatic)}};
+constexpr Choice tty_graphics[] = {{"auto", static_cast<int>(TtyGraphics::automatic)},
+                                   {"sixel", static_cast<int>(TtyGraphics::sixel)},
+                                   {"kitty", static_cast<int>(TtyGraphics::kitty)},
+                                   {"braille", static_cast<int>(TtyGraphics::braille)},
+                                   {"none", static_cast<int>(TtyGraphics::none)}};
 
 std::string yes_no(bool on) { return on ? "yes" : "no"; }
 
@@ -144,10 +150,32 @@ const Option table[] = {
      .help = "no sound",
      .set = [](Options& o, const Given&) { o.mute = true; },
      .get = [](const Options& o) { return yes_no(o.mute); }},
+    {.name = "tty-graphics",
+     .value = "MODE",
+     .group = Group::screen,
+     .help = "terminal: the screen's own pixels (sixel, kitty),\nbraille dots, or none; auto (the default) asks\nthe "
+             "terminal what it shows",
+     .kind = ValueKind::word,
+     .takes = "takes {choices}",
+     .choices = tty_graphics,
+     .manual = "terminal: how the screen is shown: auto (the default) asks the terminal at the start and shows the "
+               "PC-98's own pixels where it takes sixel or kitty's graphics and fits the picture, else cells with "
+               "the graphics plane as braille dots; sixel or kitty insists on that protocol, braille on cells, none "
+               "on cells without the graphics plane",
+     .set =
+         [](Options& o, const Given& v) {
+             o.tty_graphics = static_cast<TtyGraphics>(v.number);
+             o.no_graphics = o.tty_graphics == TtyGraphics::none;
+         },
+     .get = [](const Options& o) { return word_of(tty_graphics, static_cast<int>(o.tty_graphics)); }},
     {.name = "no-graphics",
      .group = Group::screen,
-     .help = "terminal: do not show the graphics plane",
-     .set = [](Options& o, const Given&) { o.no_graphics = true; },
+     .help = "terminal: do not show the graphics plane\n(--tty-graphics none)",
+     .set =
+         [](Options& o, const Given&) {
+             o.no_graphics = true;
+             o.tty_graphics = TtyGraphics::none;
+         },
      .get = [](const Options& o) { return yes_no(o.no_graphics); }},
     {.name = "gloss",
      .group = Group::screen,

@@ -16,9 +16,6 @@ using machine::Cell;
 using machine::TextPlane;
 namespace bits = machine::attr_bits;
 
-constexpr int cell_width = 8;
-constexpr int cell_height = 16;
-
 // What one cell puts on the screen: the glyph rows of its 8 pixels and how
 // to colour them.
 struct CellLook {

@@ -6,13 +6,14 @@
 #include <memory>
 #include <vector>
 
+#include "geometry.h"
 #include "machine/machine.h"
 
 namespace render {
 
 struct Frame {
-    static constexpr int width = 640;
-    static constexpr int height = 400;
+    static constexpr int width = screen_width;
+    static constexpr int height = screen_height;
     // 3 bytes a pixel (red, green, blue), row by row.
     std::vector<std::uint8_t> rgb = std::vector<std::uint8_t>(static_cast<std::size_t>(width) * height * 3);
 
@@ -21,12 +22,6 @@ struct Frame {
 
 // Composes the machine's screen into frame. The cursor is not drawn.
 void compose(const machine::Machine& m, Frame& frame);
-
-// A text cell, counted from 1 like the machine's.
-struct CellSpot {
-    int col, row;
-    bool operator==(const CellSpot&) const = default;
-};
 
 // Keeps a frame composed as the machine changes, recomposing only the cells
 // whose character, attribute or graphics pixels changed: a blinking cursor

@@ -1,5 +1,7 @@
 #include "palette.h"
 
+#include <algorithm>
+
 namespace render {
 
 namespace {
@@ -30,6 +32,16 @@ Rgb graphics_colour(int number, int colours) {
     const Levels& l = levels[number & 15];
     return {static_cast<std::uint8_t>(l.r * 17), static_cast<std::uint8_t>(l.g * 17),
             static_cast<std::uint8_t>(l.b * 17)};
+}
+
+std::vector<Rgb> screen_colours(int colours) {
+    std::vector<Rgb> all;
+    auto add = [&](const Rgb& c) {
+        if (std::find(all.begin(), all.end(), c) == all.end()) all.push_back(c);
+    };
+    for (int n = 0; n < 8; ++n) add(text_colour(n));
+    for (int n = 0; n < 16; ++n) add(graphics_colour(n, colours));
+    return all;
 }
 
 }  // namespace render

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 namespace render {
 
@@ -16,5 +17,9 @@ Rgb text_colour(int number);
 // Graphics colours: the 16-colour levels (level x 17 per channel), or on a
 // machine with 8 colours the digital colour of n mod 8.
 Rgb graphics_colour(int number, int colours);
+
+// Every colour the screen can show with that many graphics colours, each
+// once: the text colours first, then the graphics colours not among them.
+std::vector<Rgb> screen_colours(int colours);
 
 }  // namespace render

@@ -104,9 +104,9 @@ struct Read {
     int error = 0;
 };
 
-host::terminal::KeyDecoder::Drained drain(std::vector<Read> reads, std::size_t most = KeyDecoder::read_batch) {
+host::terminal::KeyDecoder::Drained drain(std::vector<Read> reads, std::size_t most = KeyDecoder::read_batch,
+                                          KeyDecoder d = {}) {
     std::size_t next = 0;
-    const KeyDecoder d;
     return d.drain(
         [&](wint_t& wc) {
             if (next == reads.size()) {

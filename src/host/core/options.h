@@ -12,6 +12,9 @@ namespace host {
 
 enum class HostKind { automatic, window, terminal, replay };
 enum class Renderer { automatic, software, gpu };
+// How the terminal shows the screen: its own pixels (sixel or kitty's
+// graphics), or cells with the graphics as braille, or cells alone.
+enum class TtyGraphics { automatic, sixel, kitty, braille, none };
 
 struct Options {
     HostKind host = HostKind::automatic;
@@ -36,6 +39,8 @@ struct Options {
     // window and terminal
     bool mute = false;
     bool no_graphics = false;
+    // terminal
+    TtyGraphics tty_graphics = TtyGraphics::automatic;
     // The English gloss beside the screen (--gloss, --no-gloss); unset: unless
     // the locale is Japanese (gloss_default.h) in the window and the terminal
     // (which shows it where it has rows to spare), not in the replay.

@@ -19,16 +19,6 @@ constexpr std::uint64_t max_delay_cs = 65535;
 
 }  // namespace
 
-std::vector<render::Rgb> screen_colours(int colours) {
-    std::vector<render::Rgb> all;
-    auto add = [&](const render::Rgb& c) {
-        if (std::find(all.begin(), all.end(), c) == all.end()) all.push_back(c);
-    };
-    for (int n = 0; n < 8; ++n) add(render::text_colour(n));
-    for (int n = 0; n < 16; ++n) add(render::graphics_colour(n, colours));
-    return all;
-}
-
 GifRecorder::GifRecorder(GifFile& file, int colours)
     : file_(file),
       screen_(static_cast<std::size_t>(width) * height),
@@ -53,10 +43,12 @@ std::uint8_t GifRecorder::index_of(const std::uint8_t* rgb) const {
 void GifRecorder::show(const machine::Machine& m, Clock::time_point now) {
     const std::vector<render::CellSpot>& changed = composer_.update(m);
     const render::Frame& frame = composer_.frame();
-    for (const render::CellSpot& cell : changed)
-        for (int y = (cell.row - 1) * 16; y < cell.row * 16; ++y)
-            for (int x = (cell.col - 1) * 8; x < cell.col * 8; ++x)
+    for (const render::CellSpot& cell : changed) {
+        const render::PixelRect r = render::cell_rect(cell);
+        for (int y = r.y; y < r.y + r.height; ++y)
+            for (int x = r.x; x < r.x + r.width; ++x)
                 screen_[static_cast<std::size_t>(y) * width + x] = index_of(frame.pixel(x, y));
+    }
     const bool lit = blink_.follow(m.text, now);
     const int col = m.text.cursor_col(), row = m.text.cursor_row();
     if (changed.empty() && have_pending_ && lit == cursor_lit_ && (!lit || (col == cursor_col_ && row == cursor_row_)))
@@ -70,9 +62,9 @@ void GifRecorder::show(const machine::Machine& m, Clock::time_point now) {
         const render::Rgb c = render::text_colour(m.text.at(col, row).attr & machine::attr_bits::colour);
         const std::uint8_t rgb[3] = {c.r, c.g, c.b};
         const std::uint8_t index = index_of(rgb);
-        for (int y = (row - 1) * 16; y < row * 16; ++y)
-            std::fill_n(&picture_[static_cast<std::size_t>(y) * width + static_cast<std::size_t>(col - 1) * 8], 8,
-                        index);
+        const render::PixelRect r = render::cell_rect({col, row});
+        for (int y = r.y; y < r.y + r.height; ++y)
+            std::fill_n(&picture_[static_cast<std::size_t>(y) * width + static_cast<std::size_t>(r.x)], r.width, index);
     }
     picture_at(ms_of(now));
 }

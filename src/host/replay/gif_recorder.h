@@ -20,9 +20,8 @@
 
 namespace host::replay {
 
-// Every colour a composed frame can hold on a machine of that many colours:
-// the eight text colours and the graphics plane's, each once.
-std::vector<render::Rgb> screen_colours(int colours);
+// Every colour a composed frame can hold on a machine of that many colours.
+using render::screen_colours;
 
 class GifRecorder final : public Display {
 public:

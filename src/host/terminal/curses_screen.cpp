@@ -4,7 +4,6 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -12,22 +11,11 @@
 #include "host/core/failure.h"
 #include "host/core/output.h"
 #include "host/core/printable.h"
-#include "machine/sjis.h"
 #include "signals.h"
 
 namespace host::terminal {
 
-namespace {
-
-constexpr int rows = CellView::rows;
-constexpr int cols = CellView::cols;
-
-// A terminfo string without its padding ("$<5>"); empty when the terminal has none.
-}  // namespace
-
 bool has_string_capability(const char* s) { return s != nullptr && reinterpret_cast<std::intptr_t>(s) != -1; }
-
-namespace {
 
 std::string capability(const char* name) {
     const char* s = tigetstr(name);
@@ -44,7 +32,7 @@ std::string capability(const char* name) {
     return out;
 }
 
-std::string with_params(const std::string& cap, int a, int b = 0) {
+std::string with_params(const std::string& cap, int a, int b) {
     if (cap.empty()) return {};
     const char* s = tiparm(cap.c_str(), a, b);
     return s ? s : "";
@@ -57,12 +45,14 @@ void write_out(const std::string& s) {
     host::write_stdout(s, ignored);
 }
 
-// DECSCUSR: a steady block, and the terminal's own shape.
-constexpr const char* block_cursor = "\033[2 q";
-constexpr const char* default_cursor = "\033[0 q";
+namespace {
 
-// Colour pairs: 1-8 a colour on black, 9-16 black on a colour.
-short pair_for(std::uint8_t fg, std::uint8_t bg) { return static_cast<short>(bg == ansi::black ? 1 + fg : 9 + bg); }
+// DECSCUSR: a steady block, and the terminal's own shape.
+constexpr const char* block_cursor_shape = "\033[2 q";
+constexpr const char* default_cursor = "\033[0 q";
+// The title saved on xterm's stack of titles, and taken back.
+constexpr const char* push_title = "\033[22;2t";
+constexpr const char* pop_title = "\033[23;2t";
 
 }  // namespace
 
@@ -95,11 +85,13 @@ void CursesScreen::start() {
         }
     }
     alternate_screen_ = !capability("smcup").empty();
-    save_cursor_ = capability("sc");
-    restore_cursor_ = capability("rc");
-    cursor_address_ = capability("cup");
-    set_fg_ = capability(colour_ ? "setaf" : "sgr0");
-    set_bg_ = capability(colour_ ? "setab" : "rev");
+    moves_ = {capability("sc"), capability("rc"), capability("cup"), capability(colour_ ? "setaf" : "sgr0"),
+              capability(colour_ ? "setab" : "rev")};
+    title_start_ = capability("tsl");
+    title_end_ = capability("fsl");
+    if (title_start_.empty()) title_start_ = capability("TS");
+    if (title_start_.empty() && tigetflag("XT") > 0) title_start_ = "\033]2;";
+    if (title_end_.empty() && !title_start_.empty()) title_end_ = "\a";
 
     // Keypad keys in application mode, where the terminal's description
     // does not name them.
@@ -115,12 +107,54 @@ void CursesScreen::start() {
     take_terminal();
 }
 
+Replies CursesScreen::probe(std::chrono::milliseconds bound) {
+    ReplyReader reader = probe_terminal(STDIN_FILENO, STDOUT_FILENO, bound);
+    if (!reader.complete()) decoder_.expect_late_replies();
+    // Keys typed meanwhile go back for curses to read, the last first.
+    const std::string& typed = reader.typed();
+    for (auto it = typed.rbegin(); it != typed.rend(); ++it) ungetch(static_cast<unsigned char>(*it));
+    return reader.replies();
+}
+
 void CursesScreen::take_terminal() {
-    shown_valid_ = false;
-    gloss_valid_ = false;
-    message_stale_ = true;
-    cursor_state_ = -1;
+    redraw_ = true;
     clearok(curscr, TRUE);
+}
+
+bool CursesScreen::take_redraw() {
+    const bool r = redraw_;
+    redraw_ = false;
+    return r;
+}
+
+int CursesScreen::cols() const { return COLS; }
+int CursesScreen::rows() const { return LINES; }
+
+PixelSize CursesScreen::pixels() const {
+    struct winsize ws {};
+    if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) != 0) return {};
+    return {ws.ws_xpixel, ws.ws_ypixel};
+}
+
+void CursesScreen::block_cursor() {
+    write_out(block_cursor_shape);
+    cursor_shaped_ = true;
+}
+
+void CursesScreen::set_title(const std::string& text) {
+    if (!takes_title()) return;
+    std::string out;
+    if (!title_set_) out += push_title;
+    out += title_start_ + printable(text, 200) + title_end_;
+    write_out(out);
+    title_set_ = true;
+}
+
+std::string CursesScreen::leave_sequence() const {
+    std::string out = capability("sgr0") + capability("cnorm") + capability("rmkx") + default_cursor;
+    if (title_set_) out += pop_title;
+    out += capability("rmcup");
+    return out;
 }
 
 void CursesScreen::stop() {
@@ -130,6 +164,8 @@ void CursesScreen::stop() {
     curs_set(1);
     endwin();
     if (cursor_shaped_) write_out(default_cursor);
+    if (title_set_) write_out(pop_title);
+    title_set_ = false;
     delscreen(set_term(nullptr));
     started_ = false;
 }
@@ -172,142 +208,6 @@ void CursesScreen::resized() {
     if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0)
         resizeterm(ws.ws_row, ws.ws_col);
     take_terminal();
-}
-
-// 24 rows will do: row 25 holds no text while the program runs.
-bool CursesScreen::too_small() const { return LINES < rows - 1 || COLS < cols; }
-
-void CursesScreen::show_size_message() {
-    const std::string message = "himando needs a terminal of 80x24 or more; this one is " + std::to_string(COLS) + "x" +
-                                std::to_string(LINES) + ".";
-    werase(stdscr);
-    mvwaddnstr(stdscr, 0, 0, message.c_str(), COLS);
-    set_cursor(false);
-    wnoutrefresh(stdscr);
-    doupdate();
-    message_shown_ = true;
-    message_stale_ = false;
-    shown_valid_ = false;
-    overlays_.clear();
-}
-
-void CursesScreen::put(int col, int row, char32_t ch, std::uint8_t fg, std::uint8_t bg) {
-    const wchar_t text[2] = {static_cast<wchar_t>(ch), 0};
-    cchar_t cc;
-    if (colour_)
-        setcchar(&cc, text, A_NORMAL, pair_for(fg, bg), nullptr);
-    else
-        setcchar(&cc, text, bg == ansi::black ? A_NORMAL : A_REVERSE, 0, nullptr);
-    mvwadd_wch(stdscr, row - 1, col - 1, &cc);
-}
-
-void CursesScreen::set_cursor(bool visible) {
-    const int state = visible ? 1 : 0;
-    if (state == cursor_state_) return;
-    curs_set(state);
-    cursor_state_ = state;
-}
-
-void CursesScreen::show(const machine::Machine& m, Clock::time_point /*now*/) {
-    if (!started_) return;
-    if (too_small()) {
-        if (!message_shown_ || message_stale_) show_size_message();
-        return;
-    }
-    const bool changed = !shown_valid_ || m.text.generation() != text_generation_ ||
-                         m.graphics.generation() != graphics_generation_ || m.graphics.is_open() != graphics_open_;
-    if (!changed) return;
-    if (message_shown_) {
-        werase(stdscr);
-        message_shown_ = false;
-    }
-    const int cursor_was = cursor_state_;
-    const int shown_rows = std::min(LINES, rows);
-    options_.fold_row_25 = shown_rows < rows;
-    CellView view;
-    compose(m, options_, view);
-
-    std::vector<Overlay> overlays;
-    for (int r = 1; r <= shown_rows; ++r) {
-        for (int c = 1; c <= cols; ++c) {
-            const TermCell& t = view.at(c, r);
-            if (t.place == Place::placed) overlays.push_back({c, r, t});
-            if (shown_valid_ && t == shown_.at(c, r) && t.place != Place::placed) continue;
-            switch (t.place) {
-            case Place::single:
-            case Place::wide: put(c, r, t.ch, t.fg, t.bg); break;
-            case Place::placed:
-                put(c, r, U' ', t.fg, t.bg);
-                put(c + 1, r, U' ', t.fg, t.bg);
-                break;
-            case Place::second: break;
-            }
-        }
-    }
-    // A character put by hand that has gone: curses thinks its cells blank
-    // already, so those rows are drawn again in full.
-    for (const Overlay& o : overlays_) {
-        bool kept = false;
-        for (const Overlay& n : overlays) kept = kept || n == o;
-        if (!kept) wredrawln(stdscr, o.row - 1, 1);
-    }
-
-    show_gloss(m);
-    const bool visible = m.text.cursor_visible();
-    wmove(stdscr, std::clamp(m.text.cursor_row(), 1, shown_rows) - 1, std::clamp(m.text.cursor_col(), 1, cols) - 1);
-    set_cursor(visible);
-    wnoutrefresh(stdscr);
-    doupdate();
-
-    overlays_ = std::move(overlays);
-    write_overlays();
-    if (visible && cursor_was != 1) {
-        write_out(block_cursor);
-        cursor_shaped_ = true;
-    }
-
-    shown_ = view;
-    shown_valid_ = true;
-    text_generation_ = m.text.generation();
-    graphics_generation_ = m.graphics.generation();
-    graphics_open_ = m.graphics.is_open();
-}
-
-// The gloss in the rows below the screen, in the terminal's own colours,
-// as many of its lines as there are rows; the rest of those rows blank.
-void CursesScreen::show_gloss(const machine::Machine& m) {
-    if (!gloss_shown_ || LINES <= rows) return;
-    if (!gloss_.follow(m) && gloss_valid_) return;
-    const std::vector<std::string>& lines = gloss_.gloss().lines;
-    for (int r = rows; r < LINES; ++r) {
-        const std::size_t i = static_cast<std::size_t>(r - rows);
-        wmove(stdscr, r, 0);
-        if (i < lines.size()) waddnstr(stdscr, lines[i].c_str(), COLS);
-        wclrtoeol(stdscr);
-    }
-    gloss_valid_ = true;
-}
-
-// Curses has drawn blanks where these go; each is put at its column with the
-// cursor saved and restored around it, so curses' idea of the cursor and the
-// colours stays true. Curses may also have written over one while moving the
-// cursor, so all of them are put again after every update.
-void CursesScreen::write_overlays() {
-    if (overlays_.empty() || save_cursor_.empty() || restore_cursor_.empty() || cursor_address_.empty()) return;
-    std::string out = save_cursor_;
-    for (const Overlay& o : overlays_) {
-        out += with_params(cursor_address_, o.row - 1, o.col - 1);
-        if (colour_) {
-            out += with_params(set_fg_, o.cell.fg);
-            out += with_params(set_bg_, o.cell.bg);
-        } else {
-            out += set_fg_;
-            if (o.cell.bg != ansi::black) out += set_bg_;
-        }
-        out += machine::utf8_encode(o.cell.ch);
-    }
-    out += restore_cursor_;
-    write_out(out);
 }
 
 std::vector<std::uint16_t> CursesScreen::read_keys() {

@@ -1,16 +1,14 @@
-// The terminal through ncursesw: the machine's screen drawn in it (only what
-// changed), its keys read into the machine's keyboard, and the terminal
-// given back as it was found.
+// The terminal session through ncursesw: the terminal taken over (its
+// modes, the alternate screen, the keypad), its size, its keys read into
+// PC-98 keys, and the terminal given back as it was found. What is drawn on
+// it is a painter's (painter.h).
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "cell_view.h"
-#include "gloss/gloss.h"
-#include "host/core/display.h"
-#include "machine/machine.h"
+#include "probe.h"
 #include "term_keys.h"
 
 namespace host::terminal {
@@ -20,13 +18,18 @@ class SignalPipe;
 // Whether what tigetstr gave is a string capability the terminal has: not
 // null (absent), not (char*) -1 (no string capability by that name).
 bool has_string_capability(const char* s);
+// A terminfo string without its padding ("$<5>"); empty when the terminal has none.
+std::string capability(const char* name);
+// A capability with its parameters filled in.
+std::string with_params(const std::string& cap, int a, int b = 0);
 
-class CursesScreen : public Display {
+// Writes bytes to standard output after what curses has buffered.
+void write_out(const std::string& s);
+
+class CursesScreen {
 public:
-    // gloss: the English gloss in the rows below the screen, where the
-    // terminal has more than 25.
-    CursesScreen(const ViewOptions& options, bool gloss) : options_(options), gloss_shown_(gloss) {}
-    ~CursesScreen() override { stop(); }
+    CursesScreen() = default;
+    ~CursesScreen() { stop(); }
     CursesScreen(const CursesScreen&) = delete;
     CursesScreen& operator=(const CursesScreen&) = delete;
 
@@ -42,15 +45,15 @@ public:
     // when it cannot.
     void start();
     // Gives the terminal back: keypad and cursor as they were, the alternate
-    // screen left. Does nothing when not started.
+    // screen left, the title as it was. Does nothing when not started.
     void stop();
+    bool started() const { return started_; }
 
-    // Draws what changed since the last call (everything after a resize or a
-    // return from a stop), and the gloss below it. The terminal blinks its
-    // own cursor. A terminal of 24 rows shows rows 1-24 with row 25's
-    // graphics folded into row 24 (ViewOptions::fold_row_25).
-    void show(const machine::Machine& m, Clock::time_point now) override;
-    std::optional<Clock::time_point> next_change(Clock::time_point /*now*/) const override { return std::nullopt; }
+    // Asks the terminal what it can show (probe.h), within bound; keys
+    // typed meanwhile stay keys, and replies that come after the bound are
+    // no keys.
+    Replies probe(std::chrono::milliseconds bound);
+
     // The keys that have come, as PC-98 keys: at most a batch of what the
     // terminal gave (KeyDecoder::read_batch); more_keys() says whether it
     // stopped there.
@@ -58,8 +61,7 @@ public:
     bool more_keys() const { return more_keys_; }
 
     // SIGTSTP: the terminal given back, the process stopped (by the
-    // disposition signals held before); on return the screen is taken again
-    // and drawn in full.
+    // disposition signals held before); on return the screen is taken again.
     void suspend(SignalPipe& signals);
     // SIGCONT from elsewhere: the terminal may have been changed meanwhile.
     void resumed();
@@ -67,49 +69,51 @@ public:
     void resized();
     // The terminal's bell (a visual flash where the user asked the terminal for one).
     void bell();
+    // Whether the screen was taken again (or resized) since the last call:
+    // then everything is drawn again.
+    bool take_redraw();
+
+    int cols() const;
+    int rows() const;
+    // The terminal's size in pixels where the kernel knows it (0 otherwise).
+    PixelSize pixels() const;
+    bool colour() const { return colour_; }
+    // A steady block for the terminal's cursor; its own shape comes back at stop.
+    void block_cursor();
+
+    // The terminal's title: shown where it takes one (a status line or an
+    // xterm-like title), the old one saved first and given back at stop.
+    bool takes_title() const { return !title_start_.empty(); }
+    void set_title(const std::string& text);
 
     // Whether the terminal keeps the shell's screen apart from ours, so that
     // what we leave behind must be written out again after stop.
     bool has_alternate_screen() const { return alternate_screen_; }
+    // What gives the terminal back, written straight to it: for a crash,
+    // when curses can no longer be called.
+    std::string leave_sequence() const;
+
+    // Cursor movements straight to the terminal, for what curses does not
+    // draw itself: saved and restored around it, so curses' idea stays true.
+    struct Moves {
+        std::string save, restore, address, set_fg, set_bg;
+        bool usable() const { return !save.empty() && !restore.empty() && !address.empty(); }
+    };
+    const Moves& moves() const { return moves_; }
 
 private:
-    struct Overlay {
-        int col, row;
-        TermCell cell;
-        bool operator==(const Overlay&) const = default;
-    };
-
     void take_terminal();
-    bool too_small() const;
-    void show_size_message();
-    void put(int col, int row, char32_t ch, std::uint8_t fg, std::uint8_t bg);
-    void write_overlays();
-    void set_cursor(bool visible);
-    void show_gloss(const machine::Machine& m);
 
-    ViewOptions options_;
     bool started_ = false;
     bool colour_ = false;
     bool alternate_screen_ = false;
+    bool redraw_ = true;
     bool cursor_shaped_ = false;  // the block cursor was asked for
-    std::string save_cursor_, restore_cursor_, cursor_address_, set_fg_, set_bg_;
+    Moves moves_;
+    std::string title_start_, title_end_;
+    bool title_set_ = false;
     KeyDecoder decoder_;
     bool more_keys_ = false;  // the last read stopped at a batch
-
-    // What the terminal shows, when it shows the machine.
-    CellView shown_;
-    bool shown_valid_ = false;
-    std::vector<Overlay> overlays_;
-    std::uint64_t text_generation_ = 0;
-    std::uint64_t graphics_generation_ = 0;
-    bool graphics_open_ = false;
-    int cursor_state_ = -1;  // -1 unknown, 0 hidden, 1 shown
-    bool message_shown_ = false;
-    bool message_stale_ = false;
-
-    bool gloss_shown_;
-    gloss::GlossFollower gloss_;
-    bool gloss_valid_ = false;  // the rows below the screen show gloss_
 };
 
 }  // namespace host::terminal

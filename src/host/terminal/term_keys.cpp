@@ -55,8 +55,75 @@ std::vector<std::uint16_t> KeyDecoder::from_code(int code) const {
     }
 }
 
-KeyDecoder::Drained KeyDecoder::drain(const std::function<int(wint_t& wc)>& read, std::size_t most) const {
+namespace {
+
+constexpr char32_t escape = 0x1B;
+// A reply longer than this is no reply.
+constexpr std::size_t longest_reply = 4096;
+
+}  // namespace
+
+bool LateReplies::reply_ends(char32_t final) const {
+    // ESC [ ? ... c (DA1), ESC [ ? ... S (XTSMGRAPHICS), ESC [ 4 ; ... t and
+    // ESC [ 6 ; ... t (the sizes in pixels)
+    const bool private_marker = held_.size() > 2 && held_[2] == U'?';
+    if (private_marker) return final == U'c' || final == U'S';
+    return final == U't' && held_.size() > 3 && (held_[2] == U'4' || held_[2] == U'6') && held_[3] == U';';
+}
+
+bool LateReplies::take(char32_t ch, std::u32string& released) {
+    if (!expecting_) return false;
+    if (held_.empty()) {
+        if (ch != escape) return false;
+        held_ = ch;
+        return true;
+    }
+    if (held_.size() == 1) {
+        if (ch == U'[' || ch == U'_') {
+            held_ += ch;
+            return true;
+        }
+        released += held_;
+        held_.clear();
+        if (!take(ch, released)) released += ch;
+        return true;
+    }
+    held_ += ch;
+    if (held_[1] == U'_') {
+        // kitty's reply, up to its string terminator (ESC backslash)
+        const bool ended = ch == U'\a' || (ch == U'\\' && held_[held_.size() - 2] == escape);
+        if (ended) held_.clear();
+        if (!ended && held_.size() > longest_reply) flush(released);
+        return true;
+    }
+    if (ch >= 0x20 && ch <= 0x3F) {
+        if (held_.size() > longest_reply) flush(released);
+        return true;
+    }
+    if (ch >= 0x40 && ch <= 0x7E && reply_ends(ch)) {
+        if (ch == U'c') expecting_ = false;  // the last reply asked
+        held_.clear();
+        return true;
+    }
+    flush(released);
+    return true;
+}
+
+void LateReplies::flush(std::u32string& released) {
+    released += held_;
+    held_.clear();
+}
+
+void KeyDecoder::add_chars(const std::u32string& chars, std::vector<std::uint16_t>& keys) const {
+    for (const char32_t ch : chars) {
+        const std::vector<std::uint16_t> k = from_char(ch);
+        keys.insert(keys.end(), k.begin(), k.end());
+    }
+}
+
+KeyDecoder::Drained KeyDecoder::drain(const std::function<int(wint_t& wc)>& read, std::size_t most) {
     Drained out;
+    std::u32string released;
     for (std::size_t reads = 0;; ++reads) {
         if (reads == most) {
             out.more = true;
@@ -69,18 +136,25 @@ KeyDecoder::Drained KeyDecoder::drain(const std::function<int(wint_t& wc)>& read
             if (errno == EINTR) continue;
             break;
         }
-        std::vector<std::uint16_t> keys;
         if (r == KEY_CODE_YES) {
+            late_.flush(released);
+            add_chars(released, out.keys);
+            released.clear();
             if (wc == KEY_RESIZE) {
                 out.resized = true;
                 continue;
             }
-            keys = from_code(static_cast<int>(wc));
-        } else {
-            keys = from_char(static_cast<char32_t>(wc));
+            const std::vector<std::uint16_t> keys = from_code(static_cast<int>(wc));
+            out.keys.insert(out.keys.end(), keys.begin(), keys.end());
+            continue;
         }
-        out.keys.insert(out.keys.end(), keys.begin(), keys.end());
+        const char32_t ch = static_cast<char32_t>(wc);
+        if (!late_.take(ch, released)) released += ch;
+        add_chars(released, out.keys);
+        released.clear();
     }
+    if (!out.more) late_.flush(released);
+    add_chars(released, out.keys);
     return out;
 }
 

@@ -19,8 +19,32 @@ struct KeypadSequence {
 };
 const std::vector<KeypadSequence>& keypad_sequences();
 
+// The terminal's replies to the start-up probe (probe.h) that come after
+// its wait: curses reads them as characters (Esc, then the rest one by one),
+// and here they are dropped, never typed into the program. Only while a
+// reply is expected: DA1's, the last asked, ends it.
+class LateReplies {
+public:
+    void expect() { expecting_ = true; }
+    bool expecting() const { return expecting_; }
+    // One character read: whether it is taken here (part of a reply, or held
+    // while it may be one). Characters held that prove to be no reply are
+    // added to released, to be keys after all.
+    bool take(char32_t ch, std::u32string& released);
+    // The read ends: what is held is keys (a lone Esc).
+    void flush(std::u32string& released);
+
+private:
+    bool reply_ends(char32_t final) const;
+    bool expecting_ = false;
+    std::u32string held_;
+};
+
 class KeyDecoder {
 public:
+    // Replies to the start-up probe may still come: they are no keys.
+    void expect_late_replies() { late_.expect(); }
+
     // Another key code that gives a PC-98 key: the codes given to the keypad
     // sequences, or the terminal's own code for one of them.
     void add_code(int code, std::uint16_t key) { extra_[code] = key; }
@@ -44,10 +68,12 @@ public:
         bool more = false;
     };
     static constexpr std::size_t read_batch = 256;
-    Drained drain(const std::function<int(wint_t& wc)>& read, std::size_t most = read_batch) const;
+    Drained drain(const std::function<int(wint_t& wc)>& read, std::size_t most = read_batch);
 
 private:
+    void add_chars(const std::u32string& chars, std::vector<std::uint16_t>& keys) const;
     std::map<int, std::uint16_t> extra_;
+    LateReplies late_;
 };
 
 }  // namespace host::terminal

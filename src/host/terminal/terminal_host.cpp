@@ -7,10 +7,12 @@
 #include <chrono>
 #include <clocale>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <optional>
 
+#include "crash_restore.h"
 #include "curses_screen.h"
 #include "host/audio/speaker_audio.h"
 #include "host/core/display_pump.h"
@@ -21,6 +23,7 @@
 #include "host/core/session_keys.h"
 #include "host/core/terminal_streams.h"
 #include "signals.h"
+#include "terminal_screen.h"
 
 namespace host::terminal {
 
@@ -59,14 +62,14 @@ void use_utf8_locale() {
 // terminal's input and the signal pipe until a key, a signal or the deadline.
 class TerminalPump final : public DisplayPump {
 public:
-    TerminalPump(Clock::time_point start, CursesScreen& screen, SignalPipe& signals)
-        : DisplayPump(start, screen), screen_(screen), signals_(signals) {}
+    TerminalPump(Clock::time_point start, CursesScreen& session, TerminalScreen& screen, SignalPipe& signals)
+        : DisplayPump(start, screen), session_(session), screen_(screen), signals_(signals) {}
 
     // The signal that ended the run, 0 when none did.
     int stop_signal() const { return stop_signal_; }
 
     // Silent, the beep is the terminal's bell.
-    void show_beep() override { screen_.bell(); }
+    void show_beep() override { session_.bell(); }
 
 protected:
     void take_events(machine::Machine& m) override {
@@ -75,8 +78,8 @@ protected:
         // holds are dropped, as ever).
         do {
             take_signals();
-            hand_keys(m, screen_.read_keys());
-        } while (screen_.more_keys());
+            hand_keys(m, session_.read_keys());
+        } while (session_.more_keys());
     }
 
     void wait_for_events(machine::Machine& /*m*/, int timeout_ms) override {
@@ -90,8 +93,8 @@ private:
         for (const int sig : signals_.take()) {
             switch (sig) {
             case SIGTSTP: screen_.suspend(signals_); break;
-            case SIGCONT: screen_.resumed(); break;
-            case SIGWINCH: screen_.resized(); break;
+            case SIGCONT: session_.resumed(); break;
+            case SIGWINCH: session_.resized(); break;
             default: stop(sig);
             }
         }
@@ -102,10 +105,23 @@ private:
         throw machine::HostStop{exit_status::of_signal(sig)};
     }
 
-    CursesScreen& screen_;
+    CursesScreen& session_;
+    TerminalScreen& screen_;
     SignalPipe& signals_;
     int stop_signal_ = 0;
 };
+
+// How long the start waits for the terminal to say what it shows: every
+// terminal answers at once, so this bounds only one that never does.
+constexpr std::chrono::milliseconds probe_bound{200};
+
+PainterChoice choose_painter_for(const Options& options, CursesScreen& terminal) {
+    if (!probe_wanted(options.tty_graphics)) return choose_painter(options.tty_graphics, {}, {});
+    const Replies replies = terminal.probe(probe_bound);
+    const TerminalFacts facts{inside_multiplexer(std::getenv("TERM"), std::getenv("TMUX"), std::getenv("STY")),
+                              terminal.cols(), terminal.rows(), terminal.pixels()};
+    return choose_painter(options.tty_graphics, replies, facts);
+}
 
 void leave_behind(const machine::Machine& m) {
     CellView view;
@@ -152,19 +168,26 @@ int run_terminal(const Options& options) {
     bool alternate_screen = false;
     try {
         SignalPipe signals;
-        CursesScreen screen({!options.no_graphics, locale_width}, gloss_shown(options));
-        screen.start();
-        TerminalPump pump(session.start(), screen, signals);
-        keys->attach(pump);
+        CrashRestore crash;
+        CursesScreen terminal;
+        terminal.start();
         {
             // What is said while curses owns the screen (the audio device
             // gone, say) is said once the terminal is given back.
             const HeldReports held;
+            const PainterChoice choice = choose_painter_for(options, terminal);
+            if (!choice.note.empty()) report(choice.note);
+            TerminalScreen screen(terminal, choice, {choice.graphics, locale_width}, gloss_shown(options),
+                                  RealtimeSession::Clock::now());
+            crash.arm(screen.leave_sequence());
+            TerminalPump pump(session.start(), terminal, screen, signals);
+            keys->attach(pump);
             end = session.run(pump);
-            alternate_screen = screen.has_alternate_screen();
+            alternate_screen = terminal.has_alternate_screen();
             screen.stop();
+            if (const std::string note = screen.closing_note(); !note.empty()) report(note);
+            stop_signal = pump.stop_signal();
         }
-        stop_signal = pump.stop_signal();
     } catch (const Failure& f) {
         report(f);
         return f.status;

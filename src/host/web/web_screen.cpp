@@ -8,7 +8,7 @@ namespace host::web {
 namespace {
 
 constexpr int width = render::Frame::width, height = render::Frame::height;
-constexpr int cell_w = 8, cell_h = 16;
+constexpr int cell_w = render::cell_width, cell_h = render::cell_height;
 
 bool on_screen(int col, int row) {
     return col >= 1 && col <= machine::TextPlane::cols && row >= 1 && row <= machine::TextPlane::rows;

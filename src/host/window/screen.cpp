@@ -159,12 +159,16 @@ std::optional<Screen::Clock::time_point> Screen::next_change(Clock::time_point n
 
 namespace {
 
-SDL_Rect cell_rect(int col, int row) { return {(col - 1) * 8, (row - 1) * 16, 8, 16}; }
+SDL_Rect cell_rect(int col, int row) {
+    const render::PixelRect r = render::cell_rect({col, row});
+    return {r.x, r.y, r.width, r.height};
+}
 
 void copy_cell(const render::Frame& from, render::Frame& to, int col, int row) {
-    for (int y = (row - 1) * 16; y < row * 16; ++y) {
-        const std::size_t at = (static_cast<std::size_t>(y) * render::Frame::width + (col - 1) * 8) * 3;
-        std::memcpy(&to.rgb[at], &from.rgb[at], 8 * 3);
+    const render::PixelRect r = render::cell_rect({col, row});
+    for (int y = r.y; y < r.y + r.height; ++y) {
+        const std::size_t at = (static_cast<std::size_t>(y) * render::Frame::width + r.x) * 3;
+        std::memcpy(&to.rgb[at], &from.rgb[at], static_cast<std::size_t>(r.width) * 3);
     }
 }
 
@@ -240,9 +244,10 @@ void Screen::show(const machine::Machine& m, Clock::time_point now) {
     int ow = 0, oh = 0;
     presenter_->output_size(ow, oh);
     const SDL_Rect dst = place(ow, oh, aspect_4_3_, strip_.height, strip_.beside).picture;
-    SDL_Rect caret{dst.x + (cursor_col_ - 1) * 8 * dst.w / render::Frame::width,
-                   dst.y + (cursor_row_ - 1) * 16 * dst.h / render::Frame::height,
-                   std::max(1, 8 * dst.w / render::Frame::width), std::max(1, 16 * dst.h / render::Frame::height)};
+    const render::PixelRect cell = render::cell_rect({cursor_col_, cursor_row_});
+    SDL_Rect caret{dst.x + cell.x * dst.w / render::Frame::width, dst.y + cell.y * dst.h / render::Frame::height,
+                   std::max(1, cell.width * dst.w / render::Frame::width),
+                   std::max(1, cell.height * dst.h / render::Frame::height)};
     SDL_SetTextInputRect(&caret);
     presenter_->present(shown_, strip_, changed_, whole || flashing, flashing);
     strip_.changed = false;

@@ -1,0 +1,33 @@
+// The English gloss as text on the terminal, in the room a painter leaves
+// for it: as many of its lines as there are rows, each cut to the room's
+// width. Where there is no room, its first line is the terminal's title.
+#pragma once
+
+#include "curses_screen.h"
+#include "gloss/gloss.h"
+#include "painter.h"
+
+namespace host::terminal {
+
+class GlossText {
+public:
+    GlossText(CursesScreen& screen, bool shown) : screen_(screen), shown_(shown) {}
+
+    // Follows the machine's screen; draws the gloss through curses when it
+    // changed, or when redraw. Left for curses to send.
+    void show(const machine::Machine& m, const Room& room, bool redraw);
+    // Whether the gloss had no room but the title (and so a line at the end
+    // says that a taller terminal shows it).
+    bool only_in_title() const { return only_in_title_; }
+
+private:
+    CursesScreen& screen_;
+    bool shown_;
+    gloss::GlossFollower follower_;
+    bool valid_ = false;
+    bool only_in_title_ = false;
+    bool had_room_ = false;
+    std::string title_;
+};
+
+}  // namespace host::terminal

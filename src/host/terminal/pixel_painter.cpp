@@ -1,0 +1,243 @@
+#include "pixel_painter.h"
+
+#include <curses.h>
+#include <unistd.h>
+
+#include <algorithm>
+
+#include "kitty.h"
+#include "render/palette.h"
+#include "sixel.h"
+
+namespace host::terminal {
+
+namespace {
+
+constexpr int width = render::screen_width;
+constexpr int height = render::screen_height;
+
+int ceil_div(int a, int b) { return (a + b - 1) / b; }
+
+// Erases the screen, and with it every sixel image on it.
+constexpr const char* erase_screen = "\033[H\033[2J";
+
+}  // namespace
+
+PictureFit fit_picture(PixelProtocol p, PixelSize cell, int cols, int rows) {
+    if (!cell.known()) return {};
+    const int usable_rows = p == PixelProtocol::sixel ? rows - 1 : rows;
+    const int scale = std::min(cols * cell.width / width, usable_rows * cell.height / height);
+    if (scale < 1) return {};
+    return {scale, ceil_div(width * scale, cell.width), ceil_div(height * scale, cell.height)};
+}
+
+std::vector<CellBox> boxes_to_send(const std::vector<render::CellSpot>& cells, int scale, PixelSize cell,
+                                   const PictureFit& fit) {
+    // The terminal cells each changed cell touches, marked in a grid.
+    std::vector<bool> marked(static_cast<std::size_t>(fit.cols) * fit.rows);
+    for (const render::CellSpot& c : cells) {
+        const render::PixelRect r = render::cell_rect(c);
+        const int left = r.x * scale / cell.width, right = ceil_div((r.x + r.width) * scale, cell.width);
+        const int top = r.y * scale / cell.height, bottom = ceil_div((r.y + r.height) * scale, cell.height);
+        for (int y = top; y < std::min(bottom, fit.rows); ++y)
+            for (int x = left; x < std::min(right, fit.cols); ++x)
+                marked[static_cast<std::size_t>(y) * fit.cols + x] = true;
+    }
+    // Runs along each row, a run under one just like it joined to it.
+    std::vector<CellBox> boxes;
+    for (int y = 0; y < fit.rows; ++y) {
+        for (int x = 0; x < fit.cols;) {
+            if (!marked[static_cast<std::size_t>(y) * fit.cols + x]) {
+                ++x;
+                continue;
+            }
+            int end = x;
+            while (end < fit.cols && marked[static_cast<std::size_t>(y) * fit.cols + end]) ++end;
+            const auto above = std::find_if(boxes.begin(), boxes.end(), [&](const CellBox& b) {
+                return b.bottom == y && b.left == x && b.right == end;
+            });
+            if (above != boxes.end())
+                above->bottom = y + 1;
+            else
+                boxes.push_back({x, y, end, y + 1});
+            x = end;
+        }
+    }
+    return boxes;
+}
+
+PixelPainter::PixelPainter(CursesScreen& screen, GlossText& gloss, PixelProtocol protocol, PixelSize cell,
+                           int colour_registers, Clock::time_point now)
+    : screen_(screen),
+      gloss_(gloss),
+      protocol_(protocol),
+      cell_(cell),
+      registers_(colour_registers),
+      id_(static_cast<std::uint32_t>(::getpid()) % 0xFFFFFF + 1),
+      indexed_(static_cast<std::size_t>(width) * height),
+      blink_(now) {}
+
+bool PixelPainter::fits() const { return fit().scale > 0; }
+
+Room PixelPainter::gloss_room() const {
+    const PictureFit& f = shown_fit_;
+    const int spare_cols = COLS - f.cols - 1, spare_rows = LINES - f.rows;
+    // Beside the picture where a line fits there whole, else below it.
+    constexpr int line = 80;
+    if (spare_cols >= line) return {0, f.cols + 1, LINES, spare_cols};
+    if (spare_rows >= 1) return {f.rows, 0, spare_rows, COLS};
+    if (spare_cols >= 1) return {0, f.cols + 1, LINES, spare_cols};
+    return {};
+}
+
+std::uint8_t PixelPainter::index_of(const render::Rgb& c) {
+    const auto it = std::find(palette_.begin(), palette_.end(), c);
+    if (it != palette_.end()) return static_cast<std::uint8_t>(it - palette_.begin());
+    palette_.push_back(c);
+    return static_cast<std::uint8_t>(palette_.size() - 1);
+}
+
+void PixelPainter::take_cells(const std::vector<render::CellSpot>& cells, const machine::Machine& m) {
+    const render::Frame& frame = composer_.frame();
+    for (const render::CellSpot& c : cells) {
+        const render::PixelRect r = render::cell_rect(c);
+        render::Rgb last{0, 0, 0};
+        std::uint8_t last_index = index_of(last);
+        for (int y = r.y; y < r.y + r.height; ++y)
+            for (int x = r.x; x < r.x + r.width; ++x) {
+                const std::uint8_t* p = frame.pixel(x, y);
+                const render::Rgb rgb{p[0], p[1], p[2]};
+                if (!(rgb == last)) {
+                    last = rgb;
+                    last_index = index_of(rgb);
+                }
+                indexed_[static_cast<std::size_t>(y) * width + x] = last_index;
+            }
+    }
+    const int col = m.text.cursor_col(), row = m.text.cursor_row();
+    if (col >= 1 && col <= machine::TextPlane::cols && row >= 1 && row <= machine::TextPlane::rows)
+        cursor_index_ = index_of(render::text_colour(m.text.at(col, row).attr & machine::attr_bits::colour));
+}
+
+void PixelPainter::pixels_in(int x0, int y0, int w, int h, std::vector<std::uint8_t>& out) const {
+    const int s = shown_fit_.scale;
+    const render::PixelRect cursor = render::cell_rect(cursor_);
+    out.resize(static_cast<std::size_t>(w) * h);
+    std::uint8_t* o = out.data();
+    for (int y = y0; y < y0 + h; ++y) {
+        const int sy = y / s;
+        const bool cursor_row = cursor_lit_ && sy >= cursor.y && sy < cursor.y + cursor.height;
+        const std::uint8_t* src = &indexed_[static_cast<std::size_t>(sy) * width];
+        for (int x = x0; x < x0 + w; ++x) {
+            const int sx = x / s;
+            *o++ = cursor_row && sx >= cursor.x && sx < cursor.x + cursor.width ? cursor_index_ : src[sx];
+        }
+    }
+}
+
+std::string PixelPainter::sixel_box(const CellBox& box) const {
+    const int x = box.left * cell_.width, y = box.top * cell_.height;
+    const int w = std::min(box.right * cell_.width, width * shown_fit_.scale) - x;
+    const int h = std::min(box.bottom * cell_.height, height * shown_fit_.scale) - y;
+    std::vector<std::uint8_t> px;
+    pixels_in(x, y, w, h, px);
+    // More colours than the terminal has registers: a row of cells at a time.
+    if (registers_ > 0 && box.bottom - box.top > 1 && colours_used(w, h, px.data()) > registers_) {
+        std::string out;
+        for (int r = box.top; r < box.bottom; ++r) out += sixel_box({box.left, r, box.right, r + 1});
+        return out;
+    }
+    return with_params(screen_.moves().address, box.top, box.left) + sixel_image(w, h, px.data(), palette_);
+}
+
+std::string PixelPainter::image_at(const CellBox& box) const { return sixel_box(box); }
+
+void PixelPainter::paint(const machine::Machine& m, Clock::time_point now, bool redraw) {
+    last_bytes_ = last_pieces_ = 0;
+    const PictureFit f = fit();
+    if (f.scale == 0) return;
+    const bool whole =
+        redraw || !image_shown_ || !(f.scale == shown_fit_.scale) || m.graphics.colours() != palette_colours_;
+    std::string out;
+    if (whole) {
+        if (image_shown_ && protocol_ == PixelProtocol::kitty) out += kitty::remove(id_);
+        clearok(curscr, TRUE);
+        werase(stdscr);
+        shown_fit_ = f;
+        palette_ = render::screen_colours(m.graphics.colours());
+        palette_colours_ = m.graphics.colours();
+    }
+    std::vector<render::CellSpot> cells = composer_.update(m);
+    if (whole && cells.size() != static_cast<std::size_t>(render::FrameComposer::cells)) {
+        cells.clear();
+        for (int row = 1; row <= machine::TextPlane::rows; ++row)
+            for (int col = 1; col <= machine::TextPlane::cols; ++col) cells.push_back({col, row});
+    }
+    take_cells(cells, m);
+    // The cursor as the window draws it: a block in its cell's text colour.
+    const bool lit = blink_.follow(m.text, now);
+    const render::CellSpot at{m.text.cursor_col(), m.text.cursor_row()};
+    const bool on_screen =
+        at.col >= 1 && at.col <= machine::TextPlane::cols && at.row >= 1 && at.row <= machine::TextPlane::rows;
+    if (cursor_lit_ && (!lit || !(at == cursor_))) cells.push_back(cursor_);
+    if (lit && on_screen && (!cursor_lit_ || !(at == cursor_))) cells.push_back(at);
+    cursor_lit_ = lit && on_screen;
+    cursor_ = at;
+
+    gloss_.show(m, gloss_room(), whole);
+    curs_set(0);
+    wnoutrefresh(stdscr);
+    doupdate();
+    if (cells.empty() && !whole) return;
+
+    const CursesScreen::Moves& mv = screen_.moves();
+    out += mv.save;
+    const int s = shown_fit_.scale;
+    std::vector<std::uint8_t> px;
+    if (protocol_ == PixelProtocol::kitty) {
+        std::vector<std::uint8_t> rgb;
+        auto as_rgb = [&](int x, int y, int w, int h) {
+            pixels_in(x, y, w, h, px);
+            rgb.resize(px.size() * 3);
+            for (std::size_t i = 0; i < px.size(); ++i) {
+                const render::Rgb& c = palette_[px[i]];
+                rgb[3 * i] = c.r;
+                rgb[3 * i + 1] = c.g;
+                rgb[3 * i + 2] = c.b;
+            }
+        };
+        if (whole) {
+            as_rgb(0, 0, width * s, height * s);
+            out += with_params(mv.address, 0, 0) + kitty::transmit(id_, width * s, height * s, rgb.data());
+            last_pieces_ = 1;
+        } else {
+            for (const render::PixelRect& r : render::row_runs(cells)) {
+                as_rgb(r.x * s, r.y * s, r.width * s, r.height * s);
+                out += kitty::replace(id_, r.x * s, r.y * s, r.width * s, r.height * s, rgb.data());
+                ++last_pieces_;
+            }
+        }
+    } else {
+        const std::vector<CellBox> boxes =
+            whole ? std::vector<CellBox>{{0, 0, f.cols, f.rows}} : boxes_to_send(cells, s, cell_, shown_fit_);
+        for (const CellBox& b : boxes) out += image_at(b);
+        last_pieces_ = boxes.size();
+    }
+    out += mv.restore;
+    last_bytes_ = out.size();
+    image_shown_ = true;
+    write_out(out);
+}
+
+std::string PixelPainter::leave_sequence() const {
+    return protocol_ == PixelProtocol::kitty ? kitty::remove(id_) : std::string(erase_screen);
+}
+
+void PixelPainter::leave() {
+    if (!image_shown_) return;
+    write_out(leave_sequence());
+    image_shown_ = false;
+    clearok(curscr, TRUE);
+}
+
+}  // namespace host::terminal
