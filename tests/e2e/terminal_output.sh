@@ -40,7 +40,11 @@ mark() {
 small_update() {
     local what=$1 from=$2 limit=$3 bytes
     mark "$what"
-    head -c "$mark_start" "$out" | tail -c +$((from + 1)) >"$tt_dir/update"
+    # the title (which holds the gloss's first line where no row is spare
+    # for it) is not the screen
+    head -c "$mark_start" "$out" | tail -c +$((from + 1)) |
+        python3 -c 'import re, sys; sys.stdout.buffer.write(re.sub(rb"\x1b\]0;[^\x07]*\x07", b"", sys.stdin.buffer.read()))' \
+            >"$tt_dir/update"
     bytes=$(wc -c <"$tt_dir/update")
     echo "$what: $bytes bytes" >&2
     [[ $bytes -gt 0 && $bytes -le $limit ]] || fail "$what: $bytes bytes sent, expected 1 to $limit"

@@ -23,14 +23,16 @@ std::vector<std::uint8_t> deflated(const std::uint8_t* data, std::size_t size) {
 }
 
 // The keys, then the payload in chunks: each but the last says more follow.
-std::string command(const std::string& keys, const std::uint8_t* rgb, std::size_t size) {
+// A frame's chunks after the first name the action again (kitty takes a
+// chunk that names none as more of an image being sent).
+std::string command(const std::string& keys, const std::string& again, const std::uint8_t* rgb, std::size_t size) {
     const std::vector<std::uint8_t> z = deflated(rgb, size);
     const std::string data = base64(z.data(), z.size());
     std::string out;
     for (std::size_t at = 0; at < data.size() || at == 0; at += chunk) {
         const bool more = at + chunk < data.size();
         out += "\033_G";
-        if (at == 0) out += keys + ",";
+        out += at == 0 ? keys + "," : again;
         out += more ? "m=1;" : "m=0;";
         out.append(data, at, chunk);
         out += "\033\\";
@@ -65,13 +67,13 @@ std::string base64(const std::uint8_t* data, std::size_t size) {
 std::string transmit(std::uint32_t id, int width, int height, const std::uint8_t* rgb) {
     const std::string keys =
         "a=T,q=2,C=1,f=24,o=z,i=" + std::to_string(id) + ",s=" + std::to_string(width) + ",v=" + std::to_string(height);
-    return command(keys, rgb, static_cast<std::size_t>(width) * height * 3);
+    return command(keys, "", rgb, static_cast<std::size_t>(width) * height * 3);
 }
 
 std::string replace(std::uint32_t id, int x, int y, int width, int height, const std::uint8_t* rgb) {
     const std::string keys = "a=f,r=1,q=2,f=24,o=z,i=" + std::to_string(id) + ",x=" + std::to_string(x) +
                              ",y=" + std::to_string(y) + ",s=" + std::to_string(width) + ",v=" + std::to_string(height);
-    return command(keys, rgb, static_cast<std::size_t>(width) * height * 3);
+    return command(keys, "a=f,r=1,q=2,", rgb, static_cast<std::size_t>(width) * height * 3);
 }
 
 std::string remove(std::uint32_t id) { return "\033_Ga=d,d=I,q=2,i=" + std::to_string(id) + "\033\\"; }

@@ -18,6 +18,9 @@ constexpr int height = render::screen_height;
 
 int ceil_div(int a, int b) { return (a + b - 1) / b; }
 
+// The most bytes sent as one sixel image: xterm drops longer ones.
+constexpr std::size_t longest_sixel = 16 * 1024;
+
 // Erases the screen, and with it every sixel image on it.
 constexpr const char* erase_screen = "\033[H\033[2J";
 
@@ -67,12 +70,13 @@ std::vector<CellBox> boxes_to_send(const std::vector<render::CellSpot>& cells, i
 }
 
 PixelPainter::PixelPainter(CursesScreen& screen, GlossText& gloss, PixelProtocol protocol, PixelSize cell,
-                           int colour_registers, Clock::time_point now)
+                           int colour_registers, PixelSize largest, Clock::time_point now)
     : screen_(screen),
       gloss_(gloss),
       protocol_(protocol),
       cell_(cell),
       registers_(colour_registers),
+      largest_(largest),
       id_(static_cast<std::uint32_t>(::getpid()) % 0xFFFFFF + 1),
       indexed_(static_cast<std::size_t>(width) * height),
       blink_(now) {}
@@ -141,13 +145,25 @@ std::string PixelPainter::sixel_box(const CellBox& box) const {
     const int h = std::min(box.bottom * cell_.height, height * shown_fit_.scale) - y;
     std::vector<std::uint8_t> px;
     pixels_in(x, y, w, h, px);
-    // More colours than the terminal has registers: a row of cells at a time.
-    if (registers_ > 0 && box.bottom - box.top > 1 && colours_used(w, h, px.data()) > registers_) {
-        std::string out;
-        for (int r = box.top; r < box.bottom; ++r) out += sixel_box({box.left, r, box.right, r + 1});
-        return out;
+    // Larger than the terminal's largest image (xterm's is 1000 pixels wide
+    // however wide its window): in two halves side by side.
+    if (largest_.known() && (w > largest_.width || h > largest_.height) && box.right - box.left > 1 &&
+        w > largest_.width) {
+        const int middle = (box.left + box.right) / 2;
+        return sixel_box({box.left, box.top, middle, box.bottom}) + sixel_box({middle, box.top, box.right, box.bottom});
     }
-    return with_params(screen_.moves().address, box.top, box.left) + sixel_image(w, h, px.data(), palette_);
+    // More colours than the terminal has registers, more bytes than it may
+    // take in one image, or taller than its largest: in two halves, one
+    // above the other.
+    const bool too_many = registers_ > 0 && colours_used(w, h, px.data()) > registers_;
+    std::string image = too_many ? std::string() : sixel_image(w, h, px.data(), palette_);
+    const bool too_tall = largest_.known() && h > largest_.height;
+    if ((too_many || too_tall || image.size() > longest_sixel) && box.bottom - box.top > 1) {
+        const int middle = (box.top + box.bottom) / 2;
+        return sixel_box({box.left, box.top, box.right, middle}) + sixel_box({box.left, middle, box.right, box.bottom});
+    }
+    if (too_many) image = sixel_image(w, h, px.data(), palette_);
+    return with_params(screen_.moves().address, box.top, box.left) + image;
 }
 
 std::string PixelPainter::image_at(const CellBox& box) const { return sixel_box(box); }
@@ -156,8 +172,7 @@ void PixelPainter::paint(const machine::Machine& m, Clock::time_point now, bool 
     last_bytes_ = last_pieces_ = 0;
     const PictureFit f = fit();
     if (f.scale == 0) return;
-    const bool whole =
-        redraw || !image_shown_ || !(f.scale == shown_fit_.scale) || m.graphics.colours() != palette_colours_;
+    bool whole = redraw || !image_shown_ || !(f.scale == shown_fit_.scale) || m.graphics.colours() != palette_colours_;
     std::string out;
     if (whole) {
         if (image_shown_ && protocol_ == PixelProtocol::kitty) out += kitty::remove(id_);
@@ -168,6 +183,14 @@ void PixelPainter::paint(const machine::Machine& m, Clock::time_point now, bool 
         palette_colours_ = m.graphics.colours();
     }
     std::vector<render::CellSpot> cells = composer_.update(m);
+    // Most of the screen changed (another screen of the program): drawn
+    // whole, on a cleared screen, rather than as one image over the other
+    // (a terminal keeps each sixel image it was sent until it is covered).
+    if (!whole && protocol_ == PixelProtocol::sixel && cells.size() * 2 > render::FrameComposer::cells) {
+        whole = true;
+        clearok(curscr, TRUE);
+        werase(stdscr);
+    }
     if (whole && cells.size() != static_cast<std::size_t>(render::FrameComposer::cells)) {
         cells.clear();
         for (int row = 1; row <= machine::TextPlane::rows; ++row)

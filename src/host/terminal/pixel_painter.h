@@ -43,8 +43,9 @@ std::vector<CellBox> boxes_to_send(const std::vector<render::CellSpot>& cells, i
 
 class PixelPainter final : public Painter {
 public:
+    // colour_registers, largest: the sixel terminal's (0 where it did not say).
     PixelPainter(CursesScreen& screen, GlossText& gloss, PixelProtocol protocol, PixelSize cell, int colour_registers,
-                 Clock::time_point now);
+                 PixelSize largest, Clock::time_point now);
 
     PixelProtocol protocol() const { return protocol_; }
     PixelSize cell() const { return cell_; }
@@ -80,6 +81,7 @@ private:
     PixelProtocol protocol_;
     PixelSize cell_;
     int registers_;
+    PixelSize largest_;
     std::uint32_t id_;
 
     render::FrameComposer composer_;

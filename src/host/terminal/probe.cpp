@@ -185,6 +185,7 @@ PainterChoice choose_painter(TtyGraphics asked, const Replies& r, const Terminal
     if (c.kind == PainterKind::cells) return c;
     c.cell = cell_pixels(r, facts);
     c.colour_registers = r.colour_registers;
+    c.largest_sixel = r.largest_sixel;
     if (!c.cell.known()) {
         c.note = std::string("the terminal shows ") + name_of(c.kind) +
                  " but did not say its size in pixels (xterm: allowWindowOps); showing cells";

@@ -68,6 +68,7 @@ struct PainterChoice {
     bool graphics = true;  // cells: the graphics plane as braille
     PixelSize cell;        // a terminal cell's pixels, for the pixel painters
     int colour_registers = 0;
+    PixelSize largest_sixel;
     std::string note;  // one line for standard error, or empty
 };
 

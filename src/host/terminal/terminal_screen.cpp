@@ -12,7 +12,8 @@ TerminalScreen::TerminalScreen(CursesScreen& session, const PainterChoice& choic
     : session_(session), gloss_(session, gloss), cells_(session, gloss_, view) {
     if (choice.kind != PainterKind::cells) {
         const PixelProtocol p = choice.kind == PainterKind::sixel ? PixelProtocol::sixel : PixelProtocol::kitty;
-        pixels_ = std::make_unique<PixelPainter>(session, gloss_, p, choice.cell, choice.colour_registers, now);
+        pixels_ = std::make_unique<PixelPainter>(session, gloss_, p, choice.cell, choice.colour_registers,
+                                                 choice.largest_sixel, now);
     }
     if (const char* path = std::getenv("HIMANDO_PRESENT_LOG"); path && *path) log_.open(path, std::ios::app);
 }
@@ -22,11 +23,11 @@ Painter& TerminalScreen::painter() {
     return cells_;
 }
 
-void TerminalScreen::log(const char* name, std::size_t bytes, std::size_t pieces) {
+void TerminalScreen::log(const char* name, std::size_t bytes, std::size_t pieces, int scale) {
     if (!log_.is_open()) return;
     const auto us =
         std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::system_clock::now().time_since_epoch());
-    log_ << us.count() << ' ' << name << ' ' << bytes << ' ' << pieces << '\n' << std::flush;
+    log_ << us.count() << ' ' << name << ' ' << bytes << ' ' << pieces << ' ' << scale << '\n' << std::flush;
 }
 
 void TerminalScreen::show(const machine::Machine& m, Clock::time_point now) {
@@ -49,9 +50,9 @@ void TerminalScreen::show(const machine::Machine& m, Clock::time_point now) {
     if (pixels_active_) {
         if (pixels_->last_pieces() > 0)
             log(pixels_->protocol() == PixelProtocol::sixel ? "sixel" : "kitty", pixels_->last_bytes(),
-                pixels_->last_pieces());
+                pixels_->last_pieces(), pixels_->fit().scale);
     } else if (redraw) {
-        log("cells", 0, 0);
+        log("cells", 0, 0, 0);
     }
 }
 

@@ -42,7 +42,9 @@ public:
 
 private:
     Painter& painter();
-    void log(const char* name, std::size_t bytes, std::size_t pieces);
+    // HIMANDO_PRESENT_LOG: a line for each picture sent,
+    // "MICROSECONDS PAINTER BYTES PIECES SCALE" (the bytes and pieces of images).
+    void log(const char* name, std::size_t bytes, std::size_t pieces, int scale);
 
     CursesScreen& session_;
     GlossText gloss_;
