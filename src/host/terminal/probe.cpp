@@ -57,8 +57,8 @@ void ReplyReader::take_sequence(std::string_view seq) {
         replies_.attribute_list.assign(n.begin() + 1, n.end());
         return;
     }
-    if (private_marker && final == 'S' && n.size() >= 3) {
-        if (n[1] != 0) return;  // not supported, or an error
+    if (private_marker && final == 'S') {
+        if (n.size() < 3 || n[1] != 0) return;  // not supported, or an error
         if (n[0] == 1) replies_.colour_registers = n[2];
         if (n[0] == 2 && n.size() >= 4) replies_.largest_sixel = {n[2], n[3]};
         return;
