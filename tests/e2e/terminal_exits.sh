@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
 # Every way out gives the terminal back as it was: the same stty modes, the
 # alternate screen left, the cursor shown, the keypad out of application
-# mode. Also across a stop (SIGTSTP) and fg.
+# mode, the title as it was (80x25 has no row for the gloss, whose first line
+# is the title meanwhile). Also a crash (SIGSEGV and the like, from the state
+# saved at the start), and across a stop (SIGTSTP) and fg.
 source "$(dirname "$0")/terminal_lib.bash"
 
 tt_start
+# a crash's core file would be left in the test's folder
+run_line "ulimit -c 0"
 n=0
 
 # A cleared pane, so that nothing of an earlier run is read as this one's.
@@ -25,9 +29,12 @@ way_out() {
     local how=$1 want_status=$2 args=${3:-}
     n=$((n + 1))
     clear_pane
+    local title
+    title=$(tt display -p -t t '#{pane_title}')
     run_line "(trap true INT; stty -g >$tt_dir/before$n; $HIMANDO --tty --mute $args; echo status$n=\$?; stty -g >$tt_dir/after$n)"
     wait_format '#{alternate_on}' 1
     wait_menu
+    wait_format '#{pane_title}' 'Main menu: "Obesity check: Muniro-kun'"'"'s menu". On item 1: start the check.'
     wait_format '#{keypad_flag}' 1
     case $how in
     normal) keys 2 ;;
@@ -48,6 +55,7 @@ way_out() {
     cmp -s "$tt_dir/before$n" "$tt_dir/after$n" || fail "$how: stty modes changed: $(cat "$tt_dir/before$n") -> $(cat "$tt_dir/after$n")"
     [[ $(tt display -p -t t '#{alternate_on} #{cursor_flag} #{keypad_flag}') == "0 1 0" ]] ||
         fail "$how: alternate screen, cursor, keypad: $(tt display -p -t t '#{alternate_on} #{cursor_flag} #{keypad_flag}'), not 0 1 0"
+    wait_format '#{pane_title}' "$title"
 }
 
 way_out normal 0
@@ -69,6 +77,9 @@ for i in range(len(lines) - len(box) + 1):
         sys.exit(0)
 sys.exit(1)
 EOF
+# said once, on leaving: a taller terminal shows the gloss
+[[ $(grep -c 'a terminal of 26 rows or more shows the English gloss' "$tt_dir/after.txt") == 1 ]] ||
+    fail "no word that a taller terminal shows the gloss"
 
 way_out graphics-error 1 "--graphics-error -2"
 # the error lines stay on the terminal too
@@ -85,6 +96,13 @@ way_out USR2 140
 way_out ALRM 142
 way_out PIPE 141
 way_out XCPU 152
+# a crash: the terminal given back from what was saved at the start, then
+# the same signal ends it (as a shell reports it: 128 + the signal)
+way_out ABRT 134
+way_out SEGV 139
+way_out BUS 135
+way_out FPE 136
+way_out ILL 132
 
 # Stopped and continued: the terminal is the shell's while stopped, and the
 # screen comes back whole.

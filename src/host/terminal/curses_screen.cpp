@@ -107,8 +107,8 @@ void CursesScreen::start() {
     take_terminal();
 }
 
-Replies CursesScreen::probe(std::chrono::milliseconds bound) {
-    ReplyReader reader = probe_terminal(STDIN_FILENO, STDOUT_FILENO, bound);
+Replies CursesScreen::probe(std::chrono::milliseconds bound, bool ask_kitty) {
+    ReplyReader reader = probe_terminal(STDIN_FILENO, STDOUT_FILENO, bound, ask_kitty);
     if (!reader.complete()) decoder_.expect_late_replies();
     // Keys typed meanwhile go back for curses to read, the last first.
     const std::string& typed = reader.typed();
@@ -152,7 +152,9 @@ void CursesScreen::set_title(const std::string& text) {
 
 std::string CursesScreen::leave_sequence() const {
     std::string out = capability("sgr0") + capability("cnorm") + capability("rmkx") + default_cursor;
-    if (title_set_) out += pop_title;
+    // The title may be set later (the gloss's first line): a terminal whose
+    // stack of titles is empty takes nothing off it.
+    if (takes_title()) out += pop_title;
     out += capability("rmcup");
     return out;
 }

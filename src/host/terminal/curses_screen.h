@@ -52,7 +52,7 @@ public:
     // Asks the terminal what it can show (probe.h), within bound; keys
     // typed meanwhile stay keys, and replies that come after the bound are
     // no keys.
-    Replies probe(std::chrono::milliseconds bound);
+    Replies probe(std::chrono::milliseconds bound, bool ask_kitty);
 
     // The keys that have come, as PC-98 keys: at most a batch of what the
     // terminal gave (KeyDecoder::read_batch); more_keys() says whether it

@@ -9,13 +9,13 @@
 
 namespace host::terminal {
 
+const std::string_view kitty_query = "\033_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\033\\";
 const std::string_view probe_query =
-    "\033_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\033\\"  // kitty's graphics
-    "\033[?1;1;0S"                                // sixel colour registers
-    "\033[?2;1;0S"                                // the largest sixel image
-    "\033[14t"                                    // the window's pixels
-    "\033[16t"                                    // a cell's pixels
-    "\033[c";                                     // DA1, which every terminal answers
+    "\033[?1;1;0S"  // sixel colour registers
+    "\033[?2;1;0S"  // the largest sixel image
+    "\033[14t"      // the window's pixels
+    "\033[16t"      // a cell's pixels
+    "\033[c";       // DA1, which every terminal answers
 
 namespace {
 
@@ -105,10 +105,15 @@ void ReplyReader::finish() {
     pending_.clear();
 }
 
-ReplyReader probe_terminal(int in_fd, int out_fd, std::chrono::milliseconds bound) {
+bool kitty_query_safe(const char* term, bool multiplexer) {
+    return !multiplexer && !std::string_view(term ? term : "").starts_with("linux");
+}
+
+ReplyReader probe_terminal(int in_fd, int out_fd, std::chrono::milliseconds bound, bool ask_kitty) {
     using Clock = std::chrono::steady_clock;
     ReplyReader reader;
-    std::string_view left = probe_query;
+    const std::string query = (ask_kitty ? std::string(kitty_query) : std::string()) + std::string(probe_query);
+    std::string_view left = query;
     while (!left.empty()) {
         const ssize_t n = ::write(out_fd, left.data(), left.size());
         if (n < 0 && errno == EINTR) continue;

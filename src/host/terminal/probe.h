@@ -17,8 +17,12 @@ namespace host::terminal {
 // The bytes sent: kitty's query (an image of one pixel, given directly,
 // which a terminal without kitty's graphics ignores as an unknown string),
 // XTSMGRAPHICS for the colour registers and the image size, the window's
-// size in pixels (CSI 14 t), a cell's (CSI 16 t), and DA1.
+// size in pixels (CSI 14 t), a cell's (CSI 16 t), and DA1. Kitty's query is
+// left out where that string means something else: tmux and screen take it
+// for a title, the Linux console shows it.
+extern const std::string_view kitty_query;
 extern const std::string_view probe_query;
+bool kitty_query_safe(const char* term, bool multiplexer);
 
 struct PixelSize {
     int width = 0, height = 0;
@@ -59,7 +63,7 @@ private:
 
 // Sends the query on out_fd and reads the replies from in_fd until DA1's
 // reply or until bound has passed.
-ReplyReader probe_terminal(int in_fd, int out_fd, std::chrono::milliseconds bound);
+ReplyReader probe_terminal(int in_fd, int out_fd, std::chrono::milliseconds bound, bool ask_kitty);
 
 // Which painter draws the screen, and why not another.
 enum class PainterKind { cells, sixel, kitty };

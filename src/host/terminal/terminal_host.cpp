@@ -117,9 +117,10 @@ constexpr std::chrono::milliseconds probe_bound{200};
 
 PainterChoice choose_painter_for(const Options& options, CursesScreen& terminal) {
     if (!probe_wanted(options.tty_graphics)) return choose_painter(options.tty_graphics, {}, {});
-    const Replies replies = terminal.probe(probe_bound);
-    const TerminalFacts facts{inside_multiplexer(std::getenv("TERM"), std::getenv("TMUX"), std::getenv("STY")),
-                              terminal.cols(), terminal.rows(), terminal.pixels()};
+    const char* term = std::getenv("TERM");
+    const bool multiplexer = inside_multiplexer(term, std::getenv("TMUX"), std::getenv("STY"));
+    const Replies replies = terminal.probe(probe_bound, kitty_query_safe(term, multiplexer));
+    const TerminalFacts facts{multiplexer, terminal.cols(), terminal.rows(), terminal.pixels()};
     return choose_painter(options.tty_graphics, replies, facts);
 }
 
