@@ -130,6 +130,39 @@ TEST(TerminalKeys, AReadThatASignalInterruptedIsTriedAgain) {
     EXPECT_EQ(drain({{OK, L'2'}, {ERR, 0, EIO}, {OK, L'3'}}).keys, (std::vector<std::uint16_t>{*keys::for_char('2')}));
 }
 
+std::vector<Read> chars(const std::u32string& text) {
+    std::vector<Read> reads;
+    for (const char32_t c : text) reads.push_back({OK, static_cast<wint_t>(c)});
+    return reads;
+}
+
+TEST(TerminalKeys, RepliesThatComeLateAreNoKeys) {
+    KeyDecoder late;
+    late.expect_late_replies();
+    // Each reply to the start's question as curses reads it (Esc, then its
+    // characters), keys typed between them.
+    const auto got = drain(chars(U"\x1b[?1;0;1024S1\x1b[?2;0;1000;832S\x1b[4;832;1320t\x1b_Gi=31;OK\x1b\\"
+                                 U"\x1b[6;13;6t7\x1b[?63;1;2;4c0"),
+                           KeyDecoder::read_batch, late);
+    EXPECT_EQ(got.keys, (std::vector<std::uint16_t>{*keys::for_char('1'), *keys::for_char('7'), *keys::for_char('0')}));
+
+    // What only looks like a reply's start is keys: Esc alone, Esc and a
+    // letter, an unknown sequence.
+    const auto keys_after = drain(chars(U"\x1b\x1bx\x1b[5~"), KeyDecoder::read_batch, late);
+    EXPECT_EQ(keys_after.keys.front(), keys::esc);
+    EXPECT_GE(keys_after.keys.size(), 5u);
+
+    // DA1's reply is the last: after it, Esc [ ? ... c is typed as it comes.
+    KeyDecoder done;
+    done.expect_late_replies();
+    const auto after = drain(chars(U"\x1b[?62;c\x1b[?62;c"), KeyDecoder::read_batch, done);
+    EXPECT_EQ(after.keys.size(), 7u);
+    EXPECT_EQ(after.keys.front(), keys::esc);
+
+    // Never expected, never dropped.
+    EXPECT_EQ(drain(chars(U"\x1b[?62;c")).keys.size(), 7u);
+}
+
 TEST(TerminalKeys, APasteIsTakenABatchAtATime) {
     // Stopped at the batch, with the rest left for the next read; a batch
     // that ends with the terminal's input says there is no more.

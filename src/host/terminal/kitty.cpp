@@ -67,7 +67,7 @@ std::string base64(const std::uint8_t* data, std::size_t size) {
 std::string transmit(std::uint32_t id, int width, int height, const std::uint8_t* rgb) {
     const std::string keys =
         "a=T,q=2,C=1,f=24,o=z,i=" + std::to_string(id) + ",s=" + std::to_string(width) + ",v=" + std::to_string(height);
-    return command(keys, "", rgb, static_cast<std::size_t>(width) * height * 3);
+    return command(keys, "q=2,", rgb, static_cast<std::size_t>(width) * height * 3);
 }
 
 std::string replace(std::uint32_t id, int x, int y, int width, int height, const std::uint8_t* rgb) {
