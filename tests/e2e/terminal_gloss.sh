@@ -67,6 +67,7 @@ done
 # The start-up failure and its halt prompt.
 rm -rf "$tt_dir/replay"
 "$HIMANDO" --replay "$gloss_dir/failure.txt" --out "$tt_dir/replay" --driver-error -3 >/dev/null
+view_dump "$gloss_dir/failure.txt" --driver-error -3
 tt resize-window -t t -x 100 -y 40
 run_line "clear; $HIMANDO --tty --mute --driver-error -3; echo status=\$?"
 shows_machine menu

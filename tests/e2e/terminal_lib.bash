@@ -147,14 +147,25 @@ EOF
 
 tt_py() { python3 "$(dirname "${BASH_SOURCE[0]}")/terminal_screen.py" "$@"; }
 
-# Runs a replay script (given as text) into $tt_dir/replay; extra arguments
-# go to himando.
+# Runs a replay script (given as text) into $tt_dir/replay, with the
+# terminal's cell view at each snapshot beside it (view_dump); extra
+# arguments go to himando.
 replay() {
     local script=$1
     shift
     printf '%s\n' "$script" >"$tt_dir/replay.txt"
     rm -rf "$tt_dir/replay"
     "$HIMANDO" --replay "$tt_dir/replay.txt" --out "$tt_dir/replay" "$@" >/dev/null
+    view_dump "$tt_dir/replay.txt" "$@"
+}
+
+# What the terminal's cell view holds at each snapshot of SCRIPT (a file),
+# as NAME.view.json in $tt_dir/replay; extra arguments as for himando.
+view_dump() {
+    local script=$1
+    shift
+    : "${HIMANDO_TERMINAL_VIEW_DUMP:?HIMANDO_TERMINAL_VIEW_DUMP must name the dump of the cell view (tests/terminal_view_dump.cpp)}"
+    "$HIMANDO_TERMINAL_VIEW_DUMP" --replay "$script" --out "$tt_dir/replay" "$@" || fail "the cell view's dump failed"
 }
 
 # Replay key tokens as tmux key names, sent to the pane.

@@ -1,21 +1,19 @@
 #!/usr/bin/env python3
-"""The terminal host's pane against the machine's own screen.
+"""The terminal host's pane against what the terminal's cell view says it
+must show.
 
-    terminal_screen.py compare SNAP.json PANE.txt [--no-graphics] [--colors=8] [--cursor=X,Y,ON] [--rows=24]
+    terminal_screen.py compare SNAP.json PANE.txt [--no-graphics] [--cursor=X,Y,ON] [--rows=24]
 
-SNAP.json is a replay snapshot (its SNAP.gfx.png beside it), PANE.txt a
+SNAP.json is a replay snapshot, with SNAP.view.json beside it (the cell view
+that tests/terminal_view_dump.cpp wrote for the same snapshot), PANE.txt a
 `tmux capture-pane -p -e` of the pane. Every one of the 80 x 25 cells must
-show what the machine holds: the character in its own column (a full-width
-character two columns; one that tmux shows one column wide followed by a
-blank), in the eight ANSI colours (reverse as a coloured background), and in
-blank cells the graphics plane as braille: a dot for each 4 x 4 pixels
-holding any colour, in the colour most frequent among the lit pixels, a
-marker's (red, yellow, green) before the others.
-With --cursor (tmux's #{cursor_x},#{cursor_y},#{cursor_flag}) the pane's
-cursor must be shown where the machine shows it, or be hidden with it.
-With --rows=24 the pane has rows 1 to 24 only, and row 25's graphics are
-folded into row 24: where a dot column of row 25 has any dot, the lowest dot
-of that column in row 24 is lit.
+show what the view holds: the character in its own column (a wide one two
+columns; one put by hand, which tmux shows one column wide, followed by a
+blank), in its colours. With --no-graphics the view without the graphics
+plane, with --rows=24 the view of a terminal of 24 rows (rows 1 to 24, row
+25's graphics folded into row 24). With --cursor (tmux's
+#{cursor_x},#{cursor_y},#{cursor_flag}) the pane's cursor must be shown
+where the machine shows it, or be hidden with it.
 Exit status 0 when all match, else 1 with the differences listed.
 
     terminal_screen.py column PANE.txt ROW TEXT
@@ -29,11 +27,7 @@ import re
 import sys
 import unicodedata
 
-from e2e_common import read_indexed_png
-
 COLS, ROWS = 80, 25
-# PC-98 colour order (blue, red, green bits) to ANSI.
-PC98_TO_ANSI = [0, 4, 2, 6, 1, 5, 3, 7]
 
 
 def width(ch):
@@ -85,98 +79,32 @@ def parse_pane(text):
     return rows
 
 
-MARKER_HUES = (1, 2, 3)  # ANSI red, green, yellow: the rating colours
-
-
-def braille(pixels, col, row, colours=16):
-    """(dots, colour number) of one text cell's 8 x 16 pixels."""
-    dot_at = [(0, 0), (0, 1), (0, 2), (1, 0), (1, 1), (1, 2), (0, 3), (1, 3)]
-    left, top = 8 * (col - 1), 16 * (row - 1)
-    dots, count = 0, [0] * 16
-    for k, (dx, dy) in enumerate(dot_at):
-        lit = False
-        for y in range(4):
-            for x in range(4):
-                p = pixels[top + 4 * dy + y][left + 4 * dx + x]
-                if p:
-                    lit = True
-                    count[p & 15] += 1
-        if lit:
-            dots |= 1 << k
-    def rank(c):
-        return (graphics_ansi(c, colours) in MARKER_HUES, count[c])
-
-    colour = 0
-    for c in range(1, 16):
-        if count[c] and (colour == 0 or rank(c) > rank(colour)):
-            colour = c
-    return dots, colour
-
-
-def braille_folded(pixels, col, colours=16):
-    """Row 24's cell with row 25's dots folded into its lowest ones."""
-    dots, colour = braille(pixels, col, 24, colours)
-    below, below_colour = braille(pixels, col, 25, colours)
-    if below and not dots:
-        colour = below_colour
-    if below & 0x47:  # the left dot column
-        dots |= 0x40
-    if below & 0xB8:  # the right one
-        dots |= 0x80
-    return dots, colour
-
-
-def graphics_ansi(colour, colours):
-    if colours != 8 and colour == 8:
-        return 7
-    return PC98_TO_ANSI[colour & 7]
-
-
-def expected_cells(snap, pixels, graphics, colours, fold=False):
-    """Rows of {col: (char, fg, bg, is_braille)} the pane should show."""
+def expected_cells(view_rows):
+    """Rows of {col: (char, fg, bg)} the pane should show: a wide
+    character's second column shows nothing of its own (""), a placed one's
+    a blank."""
     out = []
-    for r in range(ROWS):
-        raw = bytes.fromhex(snap["sjis"][r])
-        attrs = snap["attr"][r]
-        cells, c = {}, 0
-        while c < COLS:
-            b, attr = raw[c], attrs[c]
-            colour = PC98_TO_ANSI[attr & 7]
-            reverse = bool(attr & 0x200)
-            fg, bg = (0, colour) if reverse else (colour, 0)
-            lead = 0x81 <= b <= 0x9F or 0xE0 <= b <= 0xFC
-            if lead and c + 1 < COLS:
-                ch = raw[c:c + 2].decode("cp932", errors="replace")
-                cells[c + 1] = (ch, fg, bg, False)
-                cells[c + 2] = ("" if width(ch) == 2 else " ", fg, bg, False)
-                c += 2
-                continue
-            ch = bytes([b]).decode("cp932", errors="replace")
-            if ord(ch) < 0x20 or ch == "\x7f":
-                ch = " "
-            cells[c + 1] = (ch, fg, bg, False)
-            if ch == " " and not reverse and graphics:
-                if fold and r + 1 == 24:
-                    dots, gc = braille_folded(pixels, c + 1, colours)
-                else:
-                    dots, gc = braille(pixels, c + 1, r + 1, colours)
-                if dots:
-                    cells[c + 1] = (chr(0x2800 + dots), graphics_ansi(gc, colours), 0, True)
-            c += 1
+    for row in view_rows:
+        cells, before = {}, None
+        for c, (ch, fg, bg, place) in enumerate(row, start=1):
+            if place == "second":
+                ch = "" if before == "wide" else " "
+            cells[c] = (ch, fg, bg)
+            before = place
         out.append(cells)
     return out
 
 
-def compare(snap_path, pane_path, show_graphics, colours, cursor, rows=ROWS):
+def compare(snap_path, pane_path, show_graphics, cursor, rows=ROWS):
     snap = json.load(open(snap_path))
-    graphics = show_graphics and snap["graphics"]["open"]
-    pixels = read_indexed_png(snap_path[:-len(".json")] + ".gfx.png") if graphics else None
-    want = expected_cells(snap, pixels, graphics, colours, fold=rows < ROWS)
+    view = json.load(open(snap_path[:-len(".json")] + ".view.json", encoding="utf-8"))
+    key = "no_graphics" if not show_graphics else ("rows_24" if rows < ROWS else "graphics")
+    want = expected_cells(view[key])
     have = parse_pane(open(pane_path, encoding="utf-8").read())
     problems = []
     for r in range(rows):
         for c in range(1, COLS + 1):
-            ch, fg, bg, _ = want[r][c]
+            ch, fg, bg = want[r][c]
             if ch == "":  # the second column of a wide character
                 continue
             got = have[r].get(c, (" ", None, None))
@@ -219,7 +147,7 @@ def main(argv):
         opts = argv[3:]
         cursor = next((o.split("=", 1)[1] for o in opts if o.startswith("--cursor=")), None)
         rows = int(next((o.split("=", 1)[1] for o in opts if o.startswith("--rows=")), ROWS))
-        return compare(argv[1], argv[2], "--no-graphics" not in opts, 8 if "--colors=8" in opts else 16, cursor, rows)
+        return compare(argv[1], argv[2], "--no-graphics" not in opts, cursor, rows)
     if len(argv) == 4 and argv[0] == "column":
         print(pane_column(argv[1], int(argv[2]), argv[3]))
         return 0
