@@ -77,50 +77,66 @@ Braille braille_folded(const machine::GraphicsPlane& g, int col) {
     return b;
 }
 
-void compose(const machine::Machine& m, const ViewOptions& options, CellView& out) {
-    const machine::TextPlane& text = m.text;
-    const bool graphics = options.graphics && m.graphics.is_open();
-    for (int row = 1; row <= CellView::rows; ++row) {
-        for (int col = 1; col <= CellView::cols; ++col) {
-            const machine::Cell& cell = text.at(col, row);
-            const bool reverse = cell.attr & machine::attr_bits::reverse;
-            const std::uint8_t colour = text_ansi(cell.attr & machine::attr_bits::colour);
-            const std::uint8_t fg = reverse ? ansi::black : colour;
-            const std::uint8_t bg = reverse ? colour : ansi::black;
-            TermCell& here = out.at(col, row);
+namespace {
 
-            const machine::CellChar pair = text.character_at(col, row);
-            if (pair.part == machine::CellChar::Part::left) {
-                const char32_t ch = machine::sjis_to_codepoint(pair.lead, pair.trail);
-                const int width = printable(ch) ? options.width(ch) : -1;
-                TermCell& next = out.at(col + 1, row);
-                if (width == 2) {
-                    here = {ch, fg, bg, Place::wide};
-                    next = {U' ', fg, bg, Place::second};
-                } else if (width == 1) {
-                    here = {ch, fg, bg, Place::placed};
-                    next = {U' ', fg, bg, Place::second};
-                } else {
-                    here = {U'?', fg, bg, Place::single};
-                    next = {U' ', fg, bg, Place::single};
-                }
-                ++col;
-                continue;
-            }
-
-            char32_t ch = pair.part == machine::CellChar::Part::single ? machine::sjis_to_codepoint(pair.lead) : U' ';
-            if (!printable(ch)) ch = U' ';
-            if (ch != U' ' && options.width(ch) != 1) ch = U'?';
-            here = {ch, fg, bg, Place::single};
-            if (ch == U' ' && !reverse && graphics) {
-                const Braille b = options.fold_row_25 && row == 24 ? braille_folded(m.graphics, col)
-                                                                   : braille_at(m.graphics, col, row);
-                if (b.dots)
-                    here = {braille_blank + b.dots, graphics_ansi(b.colour, m.graphics.colours()), ansi::black,
-                            Place::single};
-            }
-        }
+// A double-byte character's two cells: wide where the terminal gives it two
+// columns, placed by hand where it gives one, a question mark where none.
+void compose_double(char32_t ch, std::uint8_t fg, std::uint8_t bg, const ViewOptions& options, TermCell& here,
+                    TermCell& next) {
+    const int width = printable(ch) ? options.width(ch) : -1;
+    if (width == 2) {
+        here = {ch, fg, bg, Place::wide};
+        next = {U' ', fg, bg, Place::second};
+    } else if (width == 1) {
+        here = {ch, fg, bg, Place::placed};
+        next = {U' ', fg, bg, Place::second};
+    } else {
+        here = {U'?', fg, bg, Place::single};
+        next = {U' ', fg, bg, Place::single};
     }
+}
+
+// A blank cell shows the graphics under it as braille, where any dot is lit.
+TermCell graphics_cell(const machine::Machine& m, const ViewOptions& options, int col, int row) {
+    const Braille b =
+        options.fold_row_25 && row == 24 ? braille_folded(m.graphics, col) : braille_at(m.graphics, col, row);
+    if (!b.dots) return {};
+    return {braille_blank + b.dots, graphics_ansi(b.colour, m.graphics.colours()), ansi::black, Place::single};
+}
+
+// One text cell (two for a double-byte character); returns how many.
+int compose_cell(const machine::Machine& m, const ViewOptions& options, bool graphics, int col, int row,
+                 CellView& out) {
+    const machine::TextPlane& text = m.text;
+    const machine::Cell& cell = text.at(col, row);
+    const bool reverse = cell.attr & machine::attr_bits::reverse;
+    const std::uint8_t colour = text_ansi(cell.attr & machine::attr_bits::colour);
+    const std::uint8_t fg = reverse ? ansi::black : colour;
+    const std::uint8_t bg = reverse ? colour : ansi::black;
+    TermCell& here = out.at(col, row);
+
+    const machine::CellChar pair = text.character_at(col, row);
+    if (pair.part == machine::CellChar::Part::left) {
+        compose_double(machine::sjis_to_codepoint(pair.lead, pair.trail), fg, bg, options, here, out.at(col + 1, row));
+        return 2;
+    }
+    char32_t ch = pair.part == machine::CellChar::Part::single ? machine::sjis_to_codepoint(pair.lead) : U' ';
+    if (!printable(ch)) ch = U' ';
+    if (ch != U' ' && options.width(ch) != 1) ch = U'?';
+    here = {ch, fg, bg, Place::single};
+    if (ch == U' ' && !reverse && graphics) {
+        const TermCell dots = graphics_cell(m, options, col, row);
+        if (dots.ch != U' ') here = dots;
+    }
+    return 1;
+}
+
+}  // namespace
+
+void compose(const machine::Machine& m, const ViewOptions& options, CellView& out) {
+    const bool graphics = options.graphics && m.graphics.is_open();
+    for (int row = 1; row <= CellView::rows; ++row)
+        for (int col = 1; col <= CellView::cols;) col += compose_cell(m, options, graphics, col, row, out);
 }
 
 std::vector<std::string> plain_rows(const CellView& view) {

@@ -166,22 +166,21 @@ std::string PixelPainter::sixel_box(const CellBox& box) const {
     return with_params(screen_.moves().address, box.top, box.left) + image;
 }
 
-std::string PixelPainter::image_at(const CellBox& box) const { return sixel_box(box); }
+bool PixelPainter::begin_whole(const machine::Machine& m, const PictureFit& f, bool redraw, std::string& out) {
+    const bool whole =
+        redraw || !image_shown_ || f.scale != shown_fit_.scale || m.graphics.colours() != palette_colours_;
+    if (!whole) return false;
+    if (image_shown_ && protocol_ == PixelProtocol::kitty) out += kitty::remove(id_);
+    clearok(curscr, TRUE);
+    werase(stdscr);
+    shown_fit_ = f;
+    palette_ = render::screen_colours(m.graphics.colours());
+    palette_colours_ = m.graphics.colours();
+    return true;
+}
 
-void PixelPainter::paint(const machine::Machine& m, Clock::time_point now, bool redraw) {
-    last_bytes_ = last_pieces_ = 0;
-    const PictureFit f = fit();
-    if (f.scale == 0) return;
-    bool whole = redraw || !image_shown_ || !(f.scale == shown_fit_.scale) || m.graphics.colours() != palette_colours_;
-    std::string out;
-    if (whole) {
-        if (image_shown_ && protocol_ == PixelProtocol::kitty) out += kitty::remove(id_);
-        clearok(curscr, TRUE);
-        werase(stdscr);
-        shown_fit_ = f;
-        palette_ = render::screen_colours(m.graphics.colours());
-        palette_colours_ = m.graphics.colours();
-    }
+std::vector<render::CellSpot> PixelPainter::changed_cells(const machine::Machine& m, Clock::time_point now,
+                                                          bool& whole) {
     std::vector<render::CellSpot> cells = composer_.update(m);
     // Most of the screen changed (another screen of the program): drawn
     // whole, on a cleared screen, rather than as one image over the other
@@ -206,6 +205,51 @@ void PixelPainter::paint(const machine::Machine& m, Clock::time_point now, bool 
     if (lit && on_screen && (!cursor_lit_ || !(at == cursor_))) cells.push_back(at);
     cursor_lit_ = lit && on_screen;
     cursor_ = at;
+    return cells;
+}
+
+void PixelPainter::rgb_in(int x, int y, int w, int h, std::vector<std::uint8_t>& rgb) const {
+    std::vector<std::uint8_t> px;
+    pixels_in(x, y, w, h, px);
+    rgb.resize(px.size() * 3);
+    for (std::size_t i = 0; i < px.size(); ++i) {
+        const render::Rgb& c = palette_[px[i]];
+        rgb[3 * i] = c.r;
+        rgb[3 * i + 1] = c.g;
+        rgb[3 * i + 2] = c.b;
+    }
+}
+
+void PixelPainter::send_kitty(const std::vector<render::CellSpot>& cells, bool whole, std::string& out) {
+    const int s = shown_fit_.scale;
+    std::vector<std::uint8_t> rgb;
+    if (whole) {
+        rgb_in(0, 0, width * s, height * s, rgb);
+        out += with_params(screen_.moves().address, 0, 0) + kitty::transmit(id_, width * s, height * s, rgb.data());
+        last_pieces_ = 1;
+        return;
+    }
+    for (const render::PixelRect& r : render::row_runs(cells)) {
+        rgb_in(r.x * s, r.y * s, r.width * s, r.height * s, rgb);
+        out += kitty::replace(id_, r.x * s, r.y * s, r.width * s, r.height * s, rgb.data());
+        ++last_pieces_;
+    }
+}
+
+void PixelPainter::send_sixel(const std::vector<render::CellSpot>& cells, bool whole, std::string& out) {
+    const std::vector<CellBox> boxes = whole ? std::vector<CellBox>{{0, 0, shown_fit_.cols, shown_fit_.rows}}
+                                             : boxes_to_send(cells, shown_fit_.scale, cell_, shown_fit_);
+    for (const CellBox& b : boxes) out += sixel_box(b);
+    last_pieces_ = boxes.size();
+}
+
+void PixelPainter::paint(const machine::Machine& m, Clock::time_point now, bool redraw) {
+    last_bytes_ = last_pieces_ = 0;
+    const PictureFit f = fit();
+    if (f.scale == 0) return;
+    std::string out;
+    bool whole = begin_whole(m, f, redraw, out);
+    const std::vector<render::CellSpot> cells = changed_cells(m, now, whole);
 
     gloss_.show(m, gloss_room(), whole);
     curs_set(0);
@@ -215,37 +259,10 @@ void PixelPainter::paint(const machine::Machine& m, Clock::time_point now, bool 
 
     const CursesScreen::Moves& mv = screen_.moves();
     out += mv.save;
-    const int s = shown_fit_.scale;
-    std::vector<std::uint8_t> px;
-    if (protocol_ == PixelProtocol::kitty) {
-        std::vector<std::uint8_t> rgb;
-        auto as_rgb = [&](int x, int y, int w, int h) {
-            pixels_in(x, y, w, h, px);
-            rgb.resize(px.size() * 3);
-            for (std::size_t i = 0; i < px.size(); ++i) {
-                const render::Rgb& c = palette_[px[i]];
-                rgb[3 * i] = c.r;
-                rgb[3 * i + 1] = c.g;
-                rgb[3 * i + 2] = c.b;
-            }
-        };
-        if (whole) {
-            as_rgb(0, 0, width * s, height * s);
-            out += with_params(mv.address, 0, 0) + kitty::transmit(id_, width * s, height * s, rgb.data());
-            last_pieces_ = 1;
-        } else {
-            for (const render::PixelRect& r : render::row_runs(cells)) {
-                as_rgb(r.x * s, r.y * s, r.width * s, r.height * s);
-                out += kitty::replace(id_, r.x * s, r.y * s, r.width * s, r.height * s, rgb.data());
-                ++last_pieces_;
-            }
-        }
-    } else {
-        const std::vector<CellBox> boxes =
-            whole ? std::vector<CellBox>{{0, 0, f.cols, f.rows}} : boxes_to_send(cells, s, cell_, shown_fit_);
-        for (const CellBox& b : boxes) out += image_at(b);
-        last_pieces_ = boxes.size();
-    }
+    if (protocol_ == PixelProtocol::kitty)
+        send_kitty(cells, whole, out);
+    else
+        send_sixel(cells, whole, out);
     out += mv.restore;
     last_bytes_ = out.size();
     image_shown_ = true;

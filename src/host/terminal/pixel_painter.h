@@ -73,8 +73,18 @@ private:
     // The picture's pixels at scale in a rectangle of them, as indices into
     // the palette, the cursor drawn where it is lit.
     void pixels_in(int x, int y, int width, int height, std::vector<std::uint8_t>& out) const;
-    std::string image_at(const CellBox& box) const;
+    void rgb_in(int x, int y, int width, int height, std::vector<std::uint8_t>& rgb) const;
+    // One box of terminal cells as sixel images at its place (more than one
+    // where the terminal takes none so large).
     std::string sixel_box(const CellBox& box) const;
+    // Whether everything is drawn again: the first time, after a redraw or a
+    // new scale or palette; the screen then cleared.
+    bool begin_whole(const machine::Machine& m, const PictureFit& f, bool redraw, std::string& out);
+    // The cells to send again: what the composer found changed, and the
+    // cursor's old and new cells.
+    std::vector<render::CellSpot> changed_cells(const machine::Machine& m, Clock::time_point now, bool& whole);
+    void send_kitty(const std::vector<render::CellSpot>& cells, bool whole, std::string& out);
+    void send_sixel(const std::vector<render::CellSpot>& cells, bool whole, std::string& out);
 
     CursesScreen& screen_;
     GlossText& gloss_;

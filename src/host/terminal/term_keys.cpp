@@ -89,24 +89,35 @@ bool LateReplies::take(char32_t ch, std::u32string& released) {
         return true;
     }
     held_ += ch;
-    if (held_[1] == U'_') {
-        // kitty's reply, up to its string terminator (ESC backslash)
-        const bool ended = ch == U'\a' || (ch == U'\\' && held_[held_.size() - 2] == escape);
-        if (ended) held_.clear();
-        if (!ended && held_.size() > longest_reply) flush(released);
-        return true;
-    }
+    if (held_[1] == U'_')
+        take_string(ch, released);
+    else
+        take_control(ch, released);
+    return true;
+}
+
+// Kitty's reply, up to its string terminator (ESC backslash).
+void LateReplies::take_string(char32_t ch, std::u32string& released) {
+    const bool ended = ch == U'\a' || (ch == U'\\' && held_[held_.size() - 2] == escape);
+    if (ended)
+        held_.clear();
+    else if (held_.size() > longest_reply)
+        flush(released);
+}
+
+// A control sequence: its parameters, then a final character that ends a
+// reply, or shows that it was none.
+void LateReplies::take_control(char32_t ch, std::u32string& released) {
     if (ch >= 0x20 && ch <= 0x3F) {
         if (held_.size() > longest_reply) flush(released);
-        return true;
+        return;
     }
     if (ch >= 0x40 && ch <= 0x7E && reply_ends(ch)) {
         if (ch == U'c') expecting_ = false;  // the last reply asked
         held_.clear();
-        return true;
+        return;
     }
     flush(released);
-    return true;
 }
 
 void LateReplies::flush(std::u32string& released) {

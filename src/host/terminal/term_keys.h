@@ -36,6 +36,8 @@ public:
 
 private:
     bool reply_ends(char32_t final) const;
+    void take_string(char32_t ch, std::u32string& released);
+    void take_control(char32_t ch, std::u32string& released);
     bool expecting_ = false;
     std::u32string held_;
 };
