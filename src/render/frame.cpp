@@ -56,7 +56,7 @@ struct Run {
 static_assert(sizeof(Run) == 3 * cell_width);
 
 Run run_of(const Rgb* pixels, int step) {
-    std::uint8_t bytes[sizeof(Run)];
+    std::uint8_t bytes[sizeof(Run)] = {};
     for (int x = 0; x < cell_width; ++x) {
         const Rgb& c = pixels[x * step];
         bytes[3 * x] = c.r;

@@ -50,7 +50,7 @@ CrashRestore::~CrashRestore() {
 void CrashRestore::arm(const std::string& leave) {
     const std::size_t n = std::min(leave.size(), sizeof leave_bytes);
     leave_size = 0;
-    std::memcpy(leave_bytes, leave.data(), n);
+    std::copy_n(leave.data(), n, leave_bytes);
     leave_size = static_cast<sig_atomic_t>(n);
     if (installed) return;
     stack_t ss{};

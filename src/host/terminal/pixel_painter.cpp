@@ -18,9 +18,6 @@ constexpr int height = render::screen_height;
 
 int ceil_div(int a, int b) { return (a + b - 1) / b; }
 
-// The most bytes sent as one sixel image: xterm drops longer ones.
-constexpr std::size_t longest_sixel = 16 * 1024;
-
 // Erases the screen, and with it every sixel image on it.
 constexpr const char* erase_screen = "\033[H\033[2J";
 
@@ -127,14 +124,24 @@ void PixelPainter::pixels_in(int x0, int y0, int w, int h, std::vector<std::uint
     const int s = shown_fit_.scale;
     const render::PixelRect cursor = render::cell_rect(cursor_);
     out.resize(static_cast<std::size_t>(w) * h);
-    std::uint8_t* o = out.data();
+    const std::size_t row_size = static_cast<std::size_t>(w);
     for (int y = y0; y < y0 + h; ++y) {
+        std::uint8_t* o = &out[static_cast<std::size_t>(y - y0) * row_size];
         const int sy = y / s;
+        if (y > y0 && (y - 1) / s == sy) {  // the row above, again
+            std::copy_n(o - row_size, row_size, o);
+            continue;
+        }
         const bool cursor_row = cursor_lit_ && sy >= cursor.y && sy < cursor.y + cursor.height;
         const std::uint8_t* src = &indexed_[static_cast<std::size_t>(sy) * width];
-        for (int x = x0; x < x0 + w; ++x) {
+        for (int x = x0; x < x0 + w;) {
             const int sx = x / s;
-            *o++ = cursor_row && sx >= cursor.x && sx < cursor.x + cursor.width ? cursor_index_ : src[sx];
+            const std::uint8_t v =
+                cursor_row && sx >= cursor.x && sx < cursor.x + cursor.width ? cursor_index_ : src[sx];
+            const int run = std::min((sx + 1) * s, x0 + w) - x;
+            std::fill_n(o, run, v);
+            o += run;
+            x += run;
         }
     }
 }
@@ -143,27 +150,26 @@ std::string PixelPainter::sixel_box(const CellBox& box) const {
     const int x = box.left * cell_.width, y = box.top * cell_.height;
     const int w = std::min(box.right * cell_.width, width * shown_fit_.scale) - x;
     const int h = std::min(box.bottom * cell_.height, height * shown_fit_.scale) - y;
-    std::vector<std::uint8_t> px;
-    pixels_in(x, y, w, h, px);
     // Larger than the terminal's largest image (xterm's is 1000 pixels wide
-    // however wide its window): in two halves side by side.
-    if (largest_.known() && (w > largest_.width || h > largest_.height) && box.right - box.left > 1 &&
-        w > largest_.width) {
+    // however wide its window): in halves, side by side or one above the other.
+    if (largest_.known() && w > largest_.width && box.right - box.left > 1) {
         const int middle = (box.left + box.right) / 2;
         return sixel_box({box.left, box.top, middle, box.bottom}) + sixel_box({middle, box.top, box.right, box.bottom});
     }
-    // More colours than the terminal has registers, more bytes than it may
-    // take in one image, or taller than its largest: in two halves, one
-    // above the other.
-    const bool too_many = registers_ > 0 && colours_used(w, h, px.data()) > registers_;
-    std::string image = too_many ? std::string() : sixel_image(w, h, px.data(), palette_);
-    const bool too_tall = largest_.known() && h > largest_.height;
-    if ((too_many || too_tall || image.size() > longest_sixel) && box.bottom - box.top > 1) {
+    if (largest_.known() && h > largest_.height && box.bottom - box.top > 1) {
         const int middle = (box.top + box.bottom) / 2;
         return sixel_box({box.left, box.top, box.right, middle}) + sixel_box({box.left, middle, box.right, box.bottom});
     }
-    if (too_many) image = sixel_image(w, h, px.data(), palette_);
-    return with_params(screen_.moves().address, box.top, box.left) + image;
+    std::vector<std::uint8_t> px;
+    pixels_in(x, y, w, h, px);
+    // More colours than the terminal has registers: a row of cells at a time.
+    if (registers_ > 0 && static_cast<std::size_t>(registers_) < palette_.size() && box.bottom - box.top > 1 &&
+        colours_used(w, h, px.data()) > registers_) {
+        std::string out;
+        for (int r = box.top; r < box.bottom; ++r) out += sixel_box({box.left, r, box.right, r + 1});
+        return out;
+    }
+    return with_params(screen_.moves().address, box.top, box.left) + sixel_image(w, h, px.data(), palette_);
 }
 
 bool PixelPainter::begin_whole(const machine::Machine& m, const PictureFit& f, bool redraw, std::string& out) {
@@ -209,14 +215,25 @@ std::vector<render::CellSpot> PixelPainter::changed_cells(const machine::Machine
 }
 
 void PixelPainter::rgb_in(int x, int y, int w, int h, std::vector<std::uint8_t>& rgb) const {
+    // A row of indices at a time, each row that repeats the one above (the
+    // scale's) copied.
+    const std::size_t row_size = static_cast<std::size_t>(w) * 3;
+    rgb.resize(row_size * static_cast<std::size_t>(h));
     std::vector<std::uint8_t> px;
-    pixels_in(x, y, w, h, px);
-    rgb.resize(px.size() * 3);
-    for (std::size_t i = 0; i < px.size(); ++i) {
-        const render::Rgb& c = palette_[px[i]];
-        rgb[3 * i] = c.r;
-        rgb[3 * i + 1] = c.g;
-        rgb[3 * i + 2] = c.b;
+    const int s = shown_fit_.scale;
+    for (int r = 0; r < h; ++r) {
+        std::uint8_t* o = &rgb[static_cast<std::size_t>(r) * row_size];
+        if (r > 0 && (y + r - 1) / s == (y + r) / s) {
+            std::copy_n(o - row_size, row_size, o);
+            continue;
+        }
+        pixels_in(x, y + r, w, 1, px);
+        for (const std::uint8_t i : px) {
+            const render::Rgb& c = palette_[i];
+            *o++ = c.r;
+            *o++ = c.g;
+            *o++ = c.b;
+        }
     }
 }
 

@@ -1,5 +1,6 @@
 #include "sixel.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -49,44 +50,53 @@ int colours_used(int width, int height, const std::uint8_t* pixels) {
 }
 
 std::string sixel_image(int width, int height, const std::uint8_t* pixels, const std::vector<render::Rgb>& palette) {
-    // Registers for the colours that occur, in their first order.
-    std::array<int, 256> reg;
-    reg.fill(-1);
-    std::vector<int> colour_of_reg;
-    for (std::size_t i = 0; i < static_cast<std::size_t>(width) * height; ++i)
-        if (reg[pixels[i]] < 0) {
-            reg[pixels[i]] = static_cast<int>(colour_of_reg.size());
-            colour_of_reg.push_back(pixels[i]);
-        }
+    const std::size_t w = static_cast<std::size_t>(width);
     // P2 = 1: pixels not given stay as they were; 1:1 pixels of width x height
     std::string out = "\033P0;1;0q\"1;1;" + std::to_string(width) + ";" + std::to_string(height);
-    for (std::size_t r = 0; r < colour_of_reg.size(); ++r) {
-        const render::Rgb& c = palette[static_cast<std::size_t>(colour_of_reg[r])];
-        out += "#" + std::to_string(r) + ";2;" + std::to_string(sixel_percent(c.r)) + ";" +
-               std::to_string(sixel_percent(c.g)) + ";" + std::to_string(sixel_percent(c.b));
-    }
-    const std::size_t w = static_cast<std::size_t>(width);
-    std::vector<std::uint8_t> bits(colour_of_reg.size() * w);
-    std::vector<bool> in_band(colour_of_reg.size());
+    // Each colour defined where it is first used, its register the next.
+    std::array<int, 256> reg;
+    reg.fill(-1);
+    int registers = 0;
+    auto select = [&](std::uint8_t c) {
+        if (reg[c] >= 0) {
+            out += "#" + std::to_string(reg[c]);
+            return;
+        }
+        reg[c] = registers++;
+        const render::Rgb& rgb = palette[c];
+        out += "#" + std::to_string(reg[c]) + ";2;" + std::to_string(sixel_percent(rgb.r)) + ";" +
+               std::to_string(sixel_percent(rgb.g)) + ";" + std::to_string(sixel_percent(rgb.b));
+    };
+    std::vector<std::uint8_t> bits(palette.size() * w);
+    std::vector<char> in_band(palette.size());
     for (int top = 0; top < height; top += band) {
+        if (top > 0) out += '-';
+        const int rows = std::min(band, height - top);
+        const std::uint8_t* first = pixels + static_cast<std::size_t>(top) * w;
+        const std::uint8_t* end = first + static_cast<std::size_t>(rows) * w;
+        // A band of one colour (most of a dark screen): one run.
+        if (std::find_if(first, end, [&](std::uint8_t p) { return p != *first; }) == end) {
+            select(*first);
+            add_run(out, static_cast<char>(0x3F + (1 << rows) - 1), width);
+            continue;
+        }
         std::fill(bits.begin(), bits.end(), 0);
-        std::fill(in_band.begin(), in_band.end(), false);
-        for (int dy = 0; dy < band && top + dy < height; ++dy) {
-            const std::uint8_t* row = pixels + static_cast<std::size_t>(top + dy) * w;
+        std::fill(in_band.begin(), in_band.end(), 0);
+        for (int dy = 0; dy < rows; ++dy) {
+            const std::uint8_t* row = first + static_cast<std::size_t>(dy) * w;
+            const auto bit = static_cast<std::uint8_t>(1u << dy);
             for (std::size_t x = 0; x < w; ++x) {
-                const std::size_t r = static_cast<std::size_t>(reg[row[x]]);
-                bits[r * w + x] = static_cast<std::uint8_t>(bits[r * w + x] | 1u << dy);
-                in_band[r] = true;
+                bits[row[x] * w + x] |= bit;
+                in_band[row[x]] = 1;
             }
         }
-        if (top > 0) out += '-';
-        bool first = true;
-        for (std::size_t r = 0; r < colour_of_reg.size(); ++r) {
-            if (!in_band[r]) continue;
-            if (!first) out += '$';
-            first = false;
-            out += "#" + std::to_string(r);
-            add_sixels(out, &bits[r * w], width);
+        bool first_colour = true;
+        for (std::size_t c = 0; c < palette.size(); ++c) {
+            if (!in_band[c]) continue;
+            if (!first_colour) out += '$';
+            first_colour = false;
+            select(static_cast<std::uint8_t>(c));
+            add_sixels(out, &bits[c * w], width);
         }
     }
     out += "\033\\";

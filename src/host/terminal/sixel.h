@@ -18,8 +18,8 @@ namespace host::terminal {
 int sixel_percent(std::uint8_t level);
 
 // Width x height pixels, each an index into palette, as one sixel image
-// drawn at the cursor (its registers numbered from 0 in the order the
-// colours first appear). Only the colours that occur are defined.
+// drawn at the cursor. Only the colours that occur are defined, each where
+// it is first used, in registers from 0.
 std::string sixel_image(int width, int height, const std::uint8_t* pixels, const std::vector<render::Rgb>& palette);
 
 // How many colours the pixels use.
