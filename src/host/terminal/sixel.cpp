@@ -64,8 +64,10 @@ std::string sixel_image(int width, int height, const std::uint8_t* pixels, const
         }
         reg[c] = registers++;
         const render::Rgb& rgb = palette[c];
-        out += "#" + std::to_string(reg[c]) + ";2;" + std::to_string(sixel_percent(rgb.r)) + ";" +
-               std::to_string(sixel_percent(rgb.g)) + ";" + std::to_string(sixel_percent(rgb.b));
+        // defined, then chosen (a definition alone does not choose it in xterm)
+        const std::string n = "#" + std::to_string(reg[c]);
+        out += n + ";2;" + std::to_string(sixel_percent(rgb.r)) + ";" + std::to_string(sixel_percent(rgb.g)) + ";" +
+               std::to_string(sixel_percent(rgb.b)) + n;
     };
     std::vector<std::uint8_t> bits(palette.size() * w);
     std::vector<char> in_band(palette.size());
