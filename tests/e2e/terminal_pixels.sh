@@ -79,17 +79,31 @@ press() {
     done
 }
 
-# The session, each step's screenshot against the replay's frame.
+# Waits until the terminal shows the replay's frame STEP at SCALE.
+shows() {
+    local name=$1 step=$2 scale=$3
+    shift 3
+    python3 "$e2e/terminal_pixels.py" await "$wid" "$work/replay/$step.png" "$work/replay/$step.json" "$scale" 30 \
+        "$work/$name.$step.png" "$@" || die "$name: step $step at scale $scale"
+}
+
+# The session, each step's screenshot against the replay's frame; with
+# RESIZE (WIDTHxHEIGHT in pixels, SCALE2), the window is then made that
+# size and the last frame must come back at the new scale.
 session() {
-    local name=$1 scale=$2
-    shift 2
+    local name=$1 scale=$2 resize=$3
+    shift 3
     for s in "${steps[@]}"; do
         read -r step tokens <<<"$s"
         # shellcheck disable=SC2086
         press ${tokens:-}
-        python3 "$e2e/terminal_pixels.py" await "$wid" "$work/replay/$step.png" "$work/replay/$step.json" "$scale" 30 \
-            "$work/$name.$step.png" "$@" || die "$name: step $step"
+        shows "$name" "$step" "$scale" "$@"
     done
+    if [[ -n $resize ]]; then
+        read -r size scale <<<"${resize/,/ }"
+        xdo windowsize "$wid" "${size%x*}" "${size#*x}"
+        shows "$name" left "$scale" "$@"
+    fi
     press 2
     for _ in $(seq 300); do
         [[ -s $work/$name.status ]] && break
@@ -103,7 +117,8 @@ session() {
 xterm_args=(-fn fixed -b 0 -bw 0 -geometry 220x64+0+0 -xrm 'XTerm*allowWindowOps: true')
 start_term sixel xterm -name himando-sixel -ti vt340 "${xterm_args[@]}" -e
 await_painter sixel sixel
-session sixel 2 --sixel
+# made 120x40 cells (720x520 pixels), it draws again at 1x
+session sixel 2 720x520,1 --sixel
 stop_term
 
 # Plain xterm answers DA1 without sixel: cells.
@@ -120,7 +135,7 @@ if command -v kitty >/dev/null; then
         -o window_padding_width=0 -o placement_strategy=top-left
     await_painter kitty kitty
     scale=$(grep -m1 ' kitty ' "$work/kitty.log" | cut -d' ' -f5)
-    session kitty "$scale"
+    session kitty "$scale" ""
     stop_term
 fi
 echo ok

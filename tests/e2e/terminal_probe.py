@@ -27,11 +27,15 @@ VT340_SIZES = b"\x1b[?1;0;1024S\x1b[?2;0;1000;832S\x1b[4;832;1320t\x1b[6;13;6t\x
 KITTY = b"\x1b_Gi=31;OK\x1b\\\x1b[?62;c"
 
 # name: (environment, the replies to the probe, when they come (s), the
-# painter expected)
+# painter expected); the terminal is 220 x 64 cells of 6 x 13 pixels unless
+# SIZES says otherwise
+SIZES = {"xterm as a VT340, too small": (24, 80, 480, 312)}
+SAID = {"xterm as a VT340, too small": b"480x312 pixels do not hold the 640x400 picture"}
 FAKES = {
     # xterm as Debian starts it: no sixel, the pixel sizes not answered
     "xterm": ({}, b"\x1b[?1;3S\x1b[?2;3S\x1b[?64;1;2;6;9;15;16;17;18;21;22;28c", 0, "cells"),
     "xterm as a VT340": ({}, VT340, 0, "sixel"),
+    "xterm as a VT340, too small": ({}, VT340, 0, "cells"),
     "xterm as a VT340, allowWindowOps": ({}, VT340_SIZES, 0, "sixel"),
     "kitty": ({"TERM": "xterm-kitty"}, KITTY, 0, "kitty"),
     # tmux 3.3a answers DA1 itself, and passes neither kitty's query nor
@@ -55,7 +59,7 @@ def run(name, env_extra, replies, delay, painter):
     pid, fd = pty.fork()
     if pid == 0:
         # 220 x 64 cells of 6 x 13 pixels, as xterm's window tells the kernel
-        fcntl.ioctl(0, termios.TIOCSWINSZ, struct.pack("HHHH", 64, 220, 1320, 832))
+        fcntl.ioctl(0, termios.TIOCSWINSZ, struct.pack("HHHH", *SIZES.get(name, (64, 220, 1320, 832))))
         os.execve(HIMANDO, [HIMANDO, "--tty", "--mute", "--record", record], env)
     out = b""
     asked_at = answered = None
@@ -104,6 +108,8 @@ def run(name, env_extra, replies, delay, painter):
     if "snap" in tokens:  # the recording's last snapshot
         tokens = tokens[:tokens.index("snap")]
     equal(tokens, ["2"], f"{name}: the keys the program got")
+    if name in SAID:
+        check(SAID[name] in out, f"{name}: no line saying why the picture is not shown")
     for reply in (b"1024S", b"i=31;OK", b"62;c", b"1;2c", b"22;28c"):
         check(reply not in out, f"{name}: {reply!r} came back to the screen")
 
