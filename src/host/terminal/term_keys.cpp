@@ -59,7 +59,7 @@ namespace {
 
 constexpr char32_t escape = 0x1B;
 // A reply longer than this is no reply.
-constexpr std::size_t longest_reply = 4096;
+constexpr std::size_t longest_late_reply = 4096;
 
 }  // namespace
 
@@ -101,7 +101,7 @@ void LateReplies::take_string(char32_t ch, std::u32string& released) {
     const bool ended = ch == U'\a' || (ch == U'\\' && held_[held_.size() - 2] == escape);
     if (ended)
         held_.clear();
-    else if (held_.size() > longest_reply)
+    else if (held_.size() > longest_late_reply)
         flush(released);
 }
 
@@ -109,7 +109,7 @@ void LateReplies::take_string(char32_t ch, std::u32string& released) {
 // reply, or shows that it was none.
 void LateReplies::take_control(char32_t ch, std::u32string& released) {
     if (ch >= 0x20 && ch <= 0x3F) {
-        if (held_.size() > longest_reply) flush(released);
+        if (held_.size() > longest_late_reply) flush(released);
         return;
     }
     if (ch >= 0x40 && ch <= 0x7E && reply_ends(ch)) {
