@@ -153,8 +153,8 @@ const Option table[] = {
     {.name = "tty-graphics",
      .value = "MODE",
      .group = Group::screen,
-     .help = "terminal: the screen's own pixels (sixel, kitty),\nbraille dots, or none; auto (the default) asks\nthe "
-             "terminal what it shows",
+     .help = "terminal: {choices}; auto (the default)\nshows the screen's own pixels where the terminal\nshows sixel "
+             "or kitty images, else braille dots",
      .kind = ValueKind::word,
      .takes = "takes {choices}",
      .choices = tty_graphics,

@@ -58,7 +58,8 @@ fi
 for _ in $(seq 300); do pane | grep -q 'ムニローくんメニュー' && break; sleep 0.05; done
 tmux -L "$sock" send-keys -t t 2
 for _ in $(seq 300); do pane | grep -q '^status=' && break; sleep 0.05; done
-said=$(pane | grep -c '^himando:')
+# (but the word, at 25 rows, that a taller terminal shows the gloss)
+said=$(pane | grep '^himando:' | grep -vc 'shows the English gloss')
 ended=$(pane | grep '^status=')
 tmux -L "$sock" kill-server
 [[ $ended == status=0 ]] || die "the terminal after a silent display: $ended"

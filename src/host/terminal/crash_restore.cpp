@@ -40,7 +40,9 @@ void on_crash(int sig) {
 
 CrashRestore::CrashRestore() { modes_saved = ::tcgetattr(STDIN_FILENO, &saved_modes) == 0 ? 1 : 0; }
 
-CrashRestore::~CrashRestore() {
+CrashRestore::~CrashRestore() { disarm(); }
+
+void CrashRestore::disarm() {
     if (!installed) return;
     for (std::size_t i = 0; i < crash_count; ++i) sigaction(crashes[i], &previous[i], nullptr);
     installed = false;

@@ -21,6 +21,8 @@ public:
     // From now on a crash writes leave (cut to what fits the handler's
     // buffer) and restores the modes.
     void arm(const std::string& leave);
+    // The terminal given back: a crash is the default's again.
+    void disarm();
 };
 
 }  // namespace host::terminal

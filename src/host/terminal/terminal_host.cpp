@@ -186,6 +186,7 @@ int run_terminal(const Options& options) {
             end = session.run(pump);
             alternate_screen = terminal.has_alternate_screen();
             screen.stop();
+            crash.disarm();
             if (const std::string note = screen.closing_note(); !note.empty()) report(note);
             stop_signal = pump.stop_signal();
         }
