@@ -20,8 +20,8 @@ if [[ "${1:-}" == "--test" ]]; then
   # the GIF's size is measured against what gifsicle makes of it (bench/gif_size.sh)
   packages+=(gifsicle)
   # the terminal's own pixels are tested in xterm (sixel, as a VT340, in its
-  # fixed font) and kitty, screenshots taken by xwd
-  packages+=(xterm kitty xfonts-base x11-apps)
+  # fixed font) and kitty
+  packages+=(xterm kitty xfonts-base)
   # the sources are checked by clang-tidy and cppcheck (tools/lint.sh)
   packages+=(clang-tidy cppcheck)
   # the manual page is checked by mandoc -Tlint and groff -ww

@@ -153,8 +153,8 @@ const Option table[] = {
     {.name = "tty-graphics",
      .value = "MODE",
      .group = Group::screen,
-     .help = "terminal: {choices}; auto (the default)\nshows the screen's own pixels where the terminal\nshows sixel "
-             "or kitty images, else braille dots",
+     .help = "terminal: {choices};\nauto (the default) shows the screen's own pixels\nwhere the terminal shows sixel "
+             "or kitty images,\nelse braille dots",
      .kind = ValueKind::word,
      .takes = "takes {choices}",
      .choices = tty_graphics,

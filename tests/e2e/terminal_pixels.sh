@@ -5,9 +5,7 @@
 # replay's frame for the same keys, pixel for pixel; plain xterm, which
 # shows no sixel, gets cells.
 source "$(dirname "$0")/window_lib.bash"
-for tool in xterm xwd; do
-    command -v "$tool" >/dev/null || die "$tool is missing (tools/deps.sh --test installs it)"
-done
+command -v xterm >/dev/null || die "xterm is missing (tools/deps.sh --test installs it)"
 
 steps=(
     "menu"

@@ -13,7 +13,6 @@ import pty
 import select
 import signal
 import struct
-import sys
 import tempfile
 import termios
 import time

@@ -40,6 +40,33 @@ TEST(Options, ReplayWithTheMachinesFaults) {
     EXPECT_EQ(eq.options.faults.graphics_error, 5);
 }
 
+TEST(Options, HowTheTerminalShowsTheScreen) {
+    using host::TtyGraphics;
+    struct Case {
+        std::vector<std::string> args;
+        TtyGraphics want;
+        bool no_graphics;
+    };
+    const Case cases[] = {
+        {{"--tty"}, TtyGraphics::automatic, false},
+        {{"--tty", "--tty-graphics", "sixel"}, TtyGraphics::sixel, false},
+        {{"--tty", "--tty-graphics=kitty"}, TtyGraphics::kitty, false},
+        {{"--tty", "--tty-graphics", "braille"}, TtyGraphics::braille, false},
+        {{"--tty", "--tty-graphics", "none"}, TtyGraphics::none, true},
+        {{"--tty", "--no-graphics"}, TtyGraphics::none, true},
+        {{"--tty", "--no-graphics", "--tty-graphics", "auto"}, TtyGraphics::automatic, false},  // the last word holds
+    };
+    for (const Case& c : cases) {
+        const auto r = parse(c.args);
+        ASSERT_EQ(r.action, Action::run) << r.error;
+        EXPECT_EQ(r.options.tty_graphics, c.want) << c.args.back();
+        EXPECT_EQ(r.options.no_graphics, c.no_graphics) << c.args.back();
+    }
+    const auto bad = parse({"--tty", "--tty-graphics", "iterm"});
+    EXPECT_NE(bad.action, Action::run);
+    EXPECT_NE(bad.error.find("takes auto, sixel, kitty, braille or none"), std::string::npos) << bad.error;
+}
+
 TEST(Options, DefaultsAndTheOtherHosts) {
     const auto none = parse({});
     ASSERT_EQ(none.action, Action::run);
