@@ -153,8 +153,6 @@ if(WIN32)
   target_link_libraries(himando_host_terminal PUBLIC himando_host_core)
   return()
 endif()
-# The screen's own pixels as kitty's graphics are compressed by zlib.
-find_package(ZLIB REQUIRED)
 add_library(himando_host_terminal STATIC
   src/host/terminal/cell_painter.cpp
   src/host/terminal/cell_view.cpp
@@ -171,7 +169,7 @@ add_library(himando_host_terminal STATIC
   src/host/terminal/terminal_screen.cpp
   src/host/terminal/terminal_usable.cpp)
 target_link_libraries(himando_host_terminal PUBLIC himando_host_core PRIVATE himando_gloss himando_host_audio
-  himando_render ZLIB::ZLIB)
+  himando_render)
 # Wide-character ncurses: pkg-config where it is there, else CMake's module.
 pkg_check_modules(NCURSESW IMPORTED_TARGET ncursesw)
 if(NCURSESW_FOUND)

@@ -46,6 +46,7 @@ struct Layout {
     int bytes_per_pixel;
     const png_color* palette;
     int palette_size;
+    bool fast = false;
 };
 
 bool encode(Sink& sink, const Layout& l, const std::uint8_t* data) {
@@ -68,6 +69,11 @@ bool encode(Sink& sink, const Layout& l, const std::uint8_t* data) {
     png_set_IHDR(png, info, static_cast<png_uint_32>(l.width), static_cast<png_uint_32>(l.height), 8, l.colour_type,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     if (l.palette) png_set_PLTE(png, info, l.palette, l.palette_size);
+    if (l.fast) {
+        // a picture to be shown at once, not kept: zlib's fastest, no filters
+        png_set_compression_level(png, 1);
+        png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+    }
     png_write_info(png, info);
     const std::size_t stride = static_cast<std::size_t>(l.width) * static_cast<std::size_t>(l.bytes_per_pixel);
     for (int y = 0; y < l.height; ++y) png_write_row(png, data + static_cast<std::size_t>(y) * stride);
@@ -88,11 +94,11 @@ bool encode_into(const Layout& layout, const std::uint8_t* data, std::vector<std
 }  // namespace
 
 bool encode_indexed_png(int width, int height, const std::uint8_t* pixels, const std::vector<Rgb>& palette,
-                        std::vector<std::uint8_t>& png, std::string& error) {
+                        std::vector<std::uint8_t>& png, std::string& error, bool fast) {
     png_color colours[PNG_MAX_PALETTE_LENGTH];
     const int size = static_cast<int>(std::min<std::size_t>(palette.size(), PNG_MAX_PALETTE_LENGTH));
     for (int i = 0; i < size; ++i) colours[i] = {palette[i].r, palette[i].g, palette[i].b};
-    return encode_into({width, height, PNG_COLOR_TYPE_PALETTE, 1, colours, size}, pixels, png, error);
+    return encode_into({width, height, PNG_COLOR_TYPE_PALETTE, 1, colours, size, fast}, pixels, png, error);
 }
 
 bool encode_rgb_png(int width, int height, const std::uint8_t* rgb, std::vector<std::uint8_t>& png,

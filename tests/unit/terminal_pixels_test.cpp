@@ -136,12 +136,11 @@ TEST(TerminalPixels, KittyCommandsAskForNoReplyAndComeInChunks) {
     EXPECT_EQ(kitty::base64(reinterpret_cast<const std::uint8_t*>("Man"), 3), "TWFu");
     EXPECT_EQ(kitty::base64(reinterpret_cast<const std::uint8_t*>("Ma"), 2), "TWE=");
     EXPECT_EQ(kitty::base64(reinterpret_cast<const std::uint8_t*>("M"), 1), "TQ==");
-    // noise compresses badly: several chunks
-    std::vector<std::uint8_t> rgb(64 * 64 * 3);
+    // a file of 12 KB: several chunks
+    std::vector<std::uint8_t> png(12000);
     unsigned v = 1;
-    for (std::uint8_t& b : rgb) b = static_cast<std::uint8_t>((v = v * 1103515245 + 12345) >> 16);
-    for (const std::string& s :
-         {kitty::transmit(7, 64, 64, rgb.data()), kitty::replace(7, 8, 16, 64, 64, rgb.data())}) {
+    for (std::uint8_t& b : png) b = static_cast<std::uint8_t>((v = v * 1103515245 + 12345) >> 16);
+    for (const std::string& s : {kitty::transmit(7, png), kitty::replace(7, 8, 16, png)}) {
         std::size_t chunks = 0, at = 0;
         while ((at = s.find("\033_G", at)) != std::string::npos) {
             const std::size_t end = s.find("\033\\", at);

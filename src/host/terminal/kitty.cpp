@@ -1,8 +1,5 @@
 #include "kitty.h"
 
-#include <zlib.h>
-
-#include <stdexcept>
 #include <vector>
 
 namespace host::terminal::kitty {
@@ -12,22 +9,11 @@ namespace {
 // Base64 characters in one escape code, at most (the protocol's 4096).
 constexpr std::size_t chunk = 4096;
 
-std::vector<std::uint8_t> deflated(const std::uint8_t* data, std::size_t size) {
-    uLongf out_size = compressBound(static_cast<uLong>(size));
-    std::vector<std::uint8_t> out(out_size);
-    // the fastest level: the picture is mostly runs of one colour
-    if (compress2(out.data(), &out_size, data, static_cast<uLong>(size), 1) != Z_OK)
-        throw std::runtime_error("zlib cannot compress the picture");
-    out.resize(out_size);
-    return out;
-}
-
 // The keys, then the payload in chunks: each but the last says more follow.
 // A frame's chunks after the first name the action again (kitty takes a
 // chunk that names none as more of an image being sent).
-std::string command(const std::string& keys, const std::string& again, const std::uint8_t* rgb, std::size_t size) {
-    const std::vector<std::uint8_t> z = deflated(rgb, size);
-    const std::string data = base64(z.data(), z.size());
+std::string command(const std::string& keys, const std::string& again, const std::vector<std::uint8_t>& png) {
+    const std::string data = base64(png.data(), png.size());
     std::string out;
     for (std::size_t at = 0; at < data.size() || at == 0; at += chunk) {
         const bool more = at + chunk < data.size();
@@ -64,16 +50,14 @@ std::string base64(const std::uint8_t* data, std::size_t size) {
     return out;
 }
 
-std::string transmit(std::uint32_t id, int width, int height, const std::uint8_t* rgb) {
-    const std::string keys =
-        "a=T,q=2,C=1,f=24,o=z,i=" + std::to_string(id) + ",s=" + std::to_string(width) + ",v=" + std::to_string(height);
-    return command(keys, "q=2,", rgb, static_cast<std::size_t>(width) * height * 3);
+std::string transmit(std::uint32_t id, const std::vector<std::uint8_t>& png) {
+    return command("a=T,q=2,C=1,f=100,i=" + std::to_string(id), "q=2,", png);
 }
 
-std::string replace(std::uint32_t id, int x, int y, int width, int height, const std::uint8_t* rgb) {
-    const std::string keys = "a=f,r=1,q=2,f=24,o=z,i=" + std::to_string(id) + ",x=" + std::to_string(x) +
-                             ",y=" + std::to_string(y) + ",s=" + std::to_string(width) + ",v=" + std::to_string(height);
-    return command(keys, "a=f,r=1,q=2,", rgb, static_cast<std::size_t>(width) * height * 3);
+std::string replace(std::uint32_t id, int x, int y, const std::vector<std::uint8_t>& png) {
+    const std::string keys =
+        "a=f,r=1,q=2,f=100,i=" + std::to_string(id) + ",x=" + std::to_string(x) + ",y=" + std::to_string(y);
+    return command(keys, "a=f,r=1,q=2,", png);
 }
 
 std::string remove(std::uint32_t id) { return "\033_Ga=d,d=I,q=2,i=" + std::to_string(id) + "\033\\"; }

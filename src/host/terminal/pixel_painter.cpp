@@ -4,9 +4,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 
+#include "host/core/failure.h"
 #include "kitty.h"
 #include "render/palette.h"
+#include "render/png_file.h"
 #include "sixel.h"
 
 namespace host::terminal {
@@ -134,15 +137,16 @@ void PixelPainter::pixels_in(int x0, int y0, int w, int h, std::vector<std::uint
         }
         const bool cursor_row = cursor_lit_ && sy >= cursor.y && sy < cursor.y + cursor.height;
         const std::uint8_t* src = &indexed_[static_cast<std::size_t>(sy) * width];
-        for (int x = x0; x < x0 + w;) {
-            const int sx = x / s;
-            const std::uint8_t v =
-                cursor_row && sx >= cursor.x && sx < cursor.x + cursor.width ? cursor_index_ : src[sx];
-            const int run = std::min((sx + 1) * s, x0 + w) - x;
-            std::fill_n(o, run, v);
-            o += run;
-            x += run;
+        // each source pixel s times (the first, cut by the left edge, fewer)
+        std::uint8_t* const row = o;
+        for (int x = x0, sx = x0 / s, left = s - x0 % s; x < x0 + w; x += left, ++sx, left = s) {
+            left = std::min(left, x0 + w - x);
+            const std::uint8_t v = src[sx];
+            for (int k = 0; k < left; ++k) *o++ = v;
         }
+        // the cursor's block over its cell, where the row crosses it
+        const int from = std::max(x0, cursor.x * s), to = std::min(x0 + w, (cursor.x + cursor.width) * s);
+        if (cursor_row && from < to) std::fill(row + (from - x0), row + (to - x0), cursor_index_);
     }
 }
 
@@ -214,41 +218,36 @@ std::vector<render::CellSpot> PixelPainter::changed_cells(const machine::Machine
     return cells;
 }
 
-void PixelPainter::rgb_in(int x, int y, int w, int h, std::vector<std::uint8_t>& rgb) const {
-    // A row of indices at a time, each row that repeats the one above (the
-    // scale's) copied.
-    const std::size_t row_size = static_cast<std::size_t>(w) * 3;
-    rgb.resize(row_size * static_cast<std::size_t>(h));
-    std::vector<std::uint8_t> px;
-    const int s = shown_fit_.scale;
-    for (int r = 0; r < h; ++r) {
-        std::uint8_t* o = &rgb[static_cast<std::size_t>(r) * row_size];
-        if (r > 0 && (y + r - 1) / s == (y + r) / s) {
-            std::copy_n(o - row_size, row_size, o);
-            continue;
+std::vector<std::uint8_t> PixelPainter::png_of(int x, int y, int w, int h) const {
+    std::vector<std::uint8_t> px, png;
+    pixels_in(x, y, w, h, px);
+    // A palette of the colours that occur alone: a cell's file is mostly
+    // its palette otherwise.
+    std::array<int, 256> slot;
+    slot.fill(-1);
+    std::vector<render::Rgb> colours;
+    for (std::uint8_t& p : px) {
+        if (slot[p] < 0) {
+            slot[p] = static_cast<int>(colours.size());
+            colours.push_back(palette_[p]);
         }
-        pixels_in(x, y + r, w, 1, px);
-        for (const std::uint8_t i : px) {
-            const render::Rgb& c = palette_[i];
-            *o++ = c.r;
-            *o++ = c.g;
-            *o++ = c.b;
-        }
+        p = static_cast<std::uint8_t>(slot[p]);
     }
+    std::string error;
+    if (!render::encode_indexed_png(w, h, px.data(), colours, png, error, true))
+        throw Failure{"cannot make the picture for kitty's graphics: " + error};
+    return png;
 }
 
 void PixelPainter::send_kitty(const std::vector<render::CellSpot>& cells, bool whole, std::string& out) {
     const int s = shown_fit_.scale;
-    std::vector<std::uint8_t> rgb;
     if (whole) {
-        rgb_in(0, 0, width * s, height * s, rgb);
-        out += with_params(screen_.moves().address, 0, 0) + kitty::transmit(id_, width * s, height * s, rgb.data());
+        out += with_params(screen_.moves().address, 0, 0) + kitty::transmit(id_, png_of(0, 0, width * s, height * s));
         last_pieces_ = 1;
         return;
     }
     for (const render::PixelRect& r : render::row_runs(cells)) {
-        rgb_in(r.x * s, r.y * s, r.width * s, r.height * s, rgb);
-        out += kitty::replace(id_, r.x * s, r.y * s, r.width * s, r.height * s, rgb.data());
+        out += kitty::replace(id_, r.x * s, r.y * s, png_of(r.x * s, r.y * s, r.width * s, r.height * s));
         ++last_pieces_;
     }
 }

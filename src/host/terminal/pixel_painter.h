@@ -73,7 +73,8 @@ private:
     // The picture's pixels at scale in a rectangle of them, as indices into
     // the palette, the cursor drawn where it is lit.
     void pixels_in(int x, int y, int width, int height, std::vector<std::uint8_t>& out) const;
-    void rgb_in(int x, int y, int width, int height, std::vector<std::uint8_t>& rgb) const;
+    // The picture's pixels in a rectangle of them as an indexed PNG file.
+    std::vector<std::uint8_t> png_of(int x, int y, int width, int height) const;
     // One box of terminal cells as sixel images at its place (more than one
     // where the terminal takes none so large).
     std::string sixel_box(const CellBox& box) const;
