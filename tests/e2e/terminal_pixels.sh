@@ -42,13 +42,20 @@ start_term() {
     "$@" env HIMANDO_PRESENT_LOG="$work/$name.log" sh -c "'$HIMANDO' --tty --mute; echo \$? >'$work/$name.status'" \
         >"$work/$name.out" 2>&1 &
     term_pid=$!
+    find_window "$name"
+}
+
+# The terminal's window, once it is shown (kitty may make and drop another
+# while it starts): sets wid.
+find_window() {
+    local name=$1
     wid=
     for _ in $(seq 300); do
-        wid=$(xdo search --classname "himando-$name" 2>/dev/null | head -1) || true
-        [[ -n $wid ]] && break
+        wid=$(xdo search --onlyvisible --classname "himando-$name" 2>/dev/null | tail -1) || true
+        [[ -n $wid ]] && return 0
         sleep 0.05
     done
-    [[ -n $wid ]] || die "$name: no window ($(cat "$work/$name.out"))"
+    die "$name: no window ($(cat "$work/$name.out"))"
 }
 
 # Waits for the present log to name the painter; the keys then go to its window.
@@ -56,6 +63,7 @@ await_painter() {
     local name=$1 painter=$2
     for _ in $(seq 300); do
         if grep -q " $painter " "$work/$name.log" 2>/dev/null; then
+            find_window "$name"
             xdo windowfocus "$wid"
             return 0
         fi
