@@ -29,10 +29,9 @@ void write_gloss(const machine::Machine& m, const std::string& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const int status = test::dump_replay(argc, argv, "himando_gloss_dump",
-                                         [](const machine::Machine& m, const std::string& path) {
-                                             write_gloss(m, path + ".txt");
-                                         });
+    const int status =
+        test::dump_replay(argc, argv, "himando_gloss_dump",
+                          [](const machine::Machine& m, const std::string& path) { write_gloss(m, path + ".txt"); });
     if (status != 0) return status;
     return written_all ? 0 : 1;
 }

@@ -2,9 +2,24 @@
 
 #include <curses.h>
 
+#include "host/core/printable.h"
+
 namespace host::terminal {
 
-void GlossText::show(const machine::Machine& m, const Room& room, bool redraw) {
+void GlossText::write_direct(const std::vector<std::string>& lines, const Room& room) {
+    const CursesScreen::Moves& mv = screen_.moves();
+    if (!mv.usable()) return;
+    std::string out = mv.save + capability("sgr0");
+    for (int r = 0; r < room.rows; ++r) {
+        const std::size_t i = static_cast<std::size_t>(r);
+        std::string line = i < lines.size() ? printable(lines[i], 1000) : std::string();
+        line.resize(static_cast<std::size_t>(room.cols), ' ');
+        out += with_params(mv.address, room.top + r, room.left) + line;
+    }
+    write_out(out + mv.restore);
+}
+
+void GlossText::show(const machine::Machine& m, const Room& room, bool redraw, bool direct) {
     if (!shown_) return;
     const bool changed = follower_.follow(m);
     if (!changed && valid_ && !redraw) return;
@@ -19,6 +34,10 @@ void GlossText::show(const machine::Machine& m, const Room& room, bool redraw) {
     }
     had_room_ = true;
     only_in_title_ = false;
+    if (direct) {
+        write_direct(lines, room);
+        return;
+    }
     for (int r = 0; r < room.rows; ++r) {
         const std::size_t i = static_cast<std::size_t>(r);
         wmove(stdscr, room.top + r, room.left);

@@ -13,14 +13,17 @@ class GlossText {
 public:
     GlossText(CursesScreen& screen, bool shown) : screen_(screen), shown_(shown) {}
 
-    // Follows the machine's screen; draws the gloss through curses when it
-    // changed, or when redraw. Left for curses to send.
-    void show(const machine::Machine& m, const Room& room, bool redraw);
+    // Follows the machine's screen; draws the gloss when it changed, or when
+    // redraw: through curses, left for it to send, or with direct written
+    // straight to the terminal (where curses must not see the lines move).
+    void show(const machine::Machine& m, const Room& room, bool redraw, bool direct = false);
     // Whether the gloss had no room but the title (and so a line at the end
     // says that a taller terminal shows it).
     bool only_in_title() const { return only_in_title_; }
 
 private:
+    void write_direct(const std::vector<std::string>& lines, const Room& room);
+
     CursesScreen& screen_;
     bool shown_;
     gloss::GlossFollower follower_;

@@ -267,10 +267,12 @@ void PixelPainter::paint(const machine::Machine& m, Clock::time_point now, bool 
     bool whole = begin_whole(m, f, redraw, out);
     const std::vector<render::CellSpot> cells = changed_cells(m, now, whole);
 
-    gloss_.show(m, gloss_room(), whole);
     curs_set(0);
     wnoutrefresh(stdscr);
     doupdate();
+    // The gloss written directly: curses, seeing its lines move on a screen
+    // it thinks blank, would scroll the whole screen, the picture with it.
+    gloss_.show(m, gloss_room(), whole, true);
     if (cells.empty() && !whole) return;
 
     const CursesScreen::Moves& mv = screen_.moves();
