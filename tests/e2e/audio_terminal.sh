@@ -28,7 +28,9 @@ wait_for '^status=0$' "the end of the run"
 # The reader ends once the last writer, the device's or ours, has let go.
 exec 3>&-
 wait "$reader"
-[[ -s $tt_dir/err ]] && fail "standard error says: $(cat "$tt_dir/err")"
+# (but the word, at 25 rows, that a taller terminal shows the gloss)
+grep -v 'shows the English gloss' "$tt_dir/err" >"$tt_dir/err.said" || true
+[[ -s $tt_dir/err.said ]] && fail "standard error says: $(cat "$tt_dir/err.said")"
 rising='' falling=''
 for ((f = 1000; f < 10000; f += 400)); do rising+="$f:60,"; done
 for ((f = 10000; f > 1000; f -= 400)); do falling+="$f:60,"; done
