@@ -35,27 +35,36 @@ trap 'stop_term; window_cleanup' EXIT
 # Starts a terminal (its command line without the program) running himando
 # with its present log in $work/NAME.log, its status in $work/NAME.status;
 # waits for its window (sets wid).
+# Xvfb turns connections away while it resets, after its last client has
+# gone (the terminal before): a terminal that could not open the display is
+# started again.
 start_term() {
     local name=$1
     shift
-    rm -f "$work/$name.log" "$work/$name.status"
-    "$@" env HIMANDO_PRESENT_LOG="$work/$name.log" sh -c "'$HIMANDO' --tty --mute; echo \$? >'$work/$name.status'" \
-        >"$work/$name.out" 2>&1 &
-    term_pid=$!
-    find_window "$name"
+    for _ in 1 2 3; do
+        rm -f "$work/$name.log" "$work/$name.status"
+        "$@" env HIMANDO_PRESENT_LOG="$work/$name.log" sh -c "'$HIMANDO' --tty --mute; echo \$? >'$work/$name.status'" \
+            >"$work/$name.out" 2>&1 &
+        term_pid=$!
+        find_window "$name" && return 0
+        grep -q "Can't open display" "$work/$name.out" || break
+        wait "$term_pid" 2>/dev/null
+    done
+    die "$name: no window ($(cat "$work/$name.out"))"
 }
 
 # The terminal's window, once it is shown (kitty may make and drop another
-# while it starts): sets wid.
+# while it starts): sets wid; fails once the terminal has ended without one.
 find_window() {
     local name=$1
     wid=
     for _ in $(seq 300); do
         wid=$(xdo search --onlyvisible --classname "himando-$name" 2>/dev/null | tail -1) || true
         [[ -n $wid ]] && return 0
+        kill -0 "$term_pid" 2>/dev/null || return 1
         sleep 0.05
     done
-    die "$name: no window ($(cat "$work/$name.out"))"
+    return 1
 }
 
 # Waits for the present log to name the painter; the keys then go to its window.
@@ -63,7 +72,7 @@ await_painter() {
     local name=$1 painter=$2
     for _ in $(seq 300); do
         if grep -q " $painter " "$work/$name.log" 2>/dev/null; then
-            find_window "$name"
+            find_window "$name" || die "$name: its window went"
             xdo windowfocus "$wid"
             return 0
         fi
