@@ -6,17 +6,29 @@
 
 namespace host::terminal {
 
-void GlossText::write_direct(const std::vector<std::string>& lines, const Room& room) {
+void GlossText::write_direct(const std::vector<std::string>& lines, const Room& room, bool redraw) {
     const CursesScreen::Moves& mv = screen_.moves();
     if (!mv.usable()) return;
-    std::string out = mv.save + capability("sgr0");
+    if (redraw) written_.clear();
+    written_.resize(static_cast<std::size_t>(room.rows));
+    // Only the lines that changed, each blanked to the room's edge (to the
+    // line's end where the room reaches the terminal's).
+    const bool to_the_edge = room.left + room.cols >= COLS;
+    const std::string clear_to_end = capability("el");
+    std::string out;
     for (int r = 0; r < room.rows; ++r) {
         const std::size_t i = static_cast<std::size_t>(r);
         std::string line = i < lines.size() ? printable(lines[i], 1000) : std::string();
-        line.resize(static_cast<std::size_t>(room.cols), ' ');
+        if (line.size() > static_cast<std::size_t>(room.cols)) line.resize(static_cast<std::size_t>(room.cols));
+        if (!redraw && line == written_[i]) continue;
         out += with_params(mv.address, room.top + r, room.left) + line;
+        if (to_the_edge && !clear_to_end.empty())
+            out += clear_to_end;
+        else
+            out += std::string(static_cast<std::size_t>(room.cols) - line.size(), ' ');
+        written_[i] = line;
     }
-    write_out(out + mv.restore);
+    if (!out.empty()) write_out(mv.save + capability("sgr0") + out + mv.restore);
 }
 
 void GlossText::show(const machine::Machine& m, const Room& room, bool redraw, bool direct) {
@@ -35,7 +47,7 @@ void GlossText::show(const machine::Machine& m, const Room& room, bool redraw, b
     had_room_ = true;
     only_in_title_ = false;
     if (direct) {
-        write_direct(lines, room);
+        write_direct(lines, room, redraw);
         return;
     }
     for (int r = 0; r < room.rows; ++r) {

@@ -22,7 +22,7 @@ public:
     bool only_in_title() const { return only_in_title_; }
 
 private:
-    void write_direct(const std::vector<std::string>& lines, const Room& room);
+    void write_direct(const std::vector<std::string>& lines, const Room& room, bool redraw);
 
     CursesScreen& screen_;
     bool shown_;
@@ -31,6 +31,7 @@ private:
     bool only_in_title_ = false;
     bool had_room_ = false;
     std::string title_;
+    std::vector<std::string> written_;  // the lines written directly, as shown
 };
 
 }  // namespace host::terminal
