@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "gloss_strip.h"
+#include "host/core/beep_flash.h"
 #include "render/frame.h"
 
 namespace host::window {
@@ -65,6 +66,6 @@ Placement place(int out_w, int out_h, bool aspect_4_3, int strip_height, bool be
 std::vector<SDL_Rect> flash_rects(int out_w, int out_h, const SDL_Rect& picture);
 
 // The colour the beep's flash shows in.
-constexpr SDL_Color flash_colour{170, 170, 170, 255};
+constexpr SDL_Color flash_colour{beep_flash::grey, beep_flash::grey, beep_flash::grey, 255};
 
 }  // namespace host::window

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "host/core/beep_flash.h"
 #include "host/core/report.h"
 #include "host/core/wake.h"
 #include "render/cursor.h"
@@ -15,7 +16,6 @@ namespace host::window {
 
 namespace {
 
-constexpr auto flash_length = std::chrono::milliseconds(150);
 constexpr auto note_length = std::chrono::seconds(3);
 constexpr int title_bar_room = 48;  // pixels kept free for the window's decoration
 
@@ -199,7 +199,7 @@ void Screen::show(const machine::Machine& m, Clock::time_point now) {
     // A flash lasts from the picture that first shows it: a program that
     // runs late (a busy machine) would otherwise let it pass unseen.
     if (flash_asked_) {
-        flash_until_ = now + flash_length;
+        flash_until_ = now + beep_flash::length;
         flash_asked_ = false;
     } else if (flash_until_ && now >= *flash_until_) {
         flash_until_.reset();
