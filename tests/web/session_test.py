@@ -69,7 +69,8 @@ class SessionOnThePage(ServedPage):
 
     def open_link(self, script):
         self.page.driver.get(self.server.url + "#replay=" + urllib.parse.quote(script, safe=""))
-        wait_until(lambda: self.page.js("return !!(Module.host && Module.host.stats.paints > 0)"), "the first picture")
+        wait_until(lambda: self.page.js("return !!(window.Module && Module.host && Module.host.stats.paints > 0)"),
+                   "the first picture")
 
     def status(self):
         return self.page.js("return document.getElementById('status').textContent")
@@ -84,7 +85,9 @@ class SessionOnThePage(ServedPage):
         result = final_of(" ".join(typed) + "\n")
         self.assertIsNone(page.await_frame(result))
         script = self.saved()
-        self.assertTrue(script.startswith("# himando --record:"), script)
+        # It says where it was saved: from the page, not by --record.
+        self.assertTrue(script.startswith("# Saved from himando's page in a browser"), script)
+        self.assertNotIn("--record", script)
         self.assertEqual(keys_of(script), typed)
         self.assertTrue(script.endswith("snap end\n"))
         again = final_of(script)

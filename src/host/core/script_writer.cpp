@@ -28,8 +28,9 @@ std::string key_token(std::uint16_t key) {
     return raw;
 }
 
-std::string ScriptWriter::header() {
-    return "# himando --record: the keys typed, each after +MS, the milliseconds since the key before it.\n"
+std::string ScriptWriter::header(std::string_view written_by) {
+    return "# " + std::string(written_by) +
+           ": the keys typed, each after +MS, the milliseconds since the key before it.\n"
            "# himando --replay FILE shows its screens; with --window or --tty it plays as it was typed.\n";
 }
 

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace host {
 
@@ -20,8 +21,10 @@ public:
     // A pause this long or longer starts a new line.
     static constexpr std::uint64_t line_pause_ms = 500;
 
-    // The comment the script opens with, saying what it is.
-    static std::string header();
+    // The comment the script opens with, saying what it is and what wrote
+    // it (himando --record; the page's "Save session" says it was saved
+    // from the page).
+    static std::string header(std::string_view written_by = "himando --record");
     // The text that types key at ms (machine time, since the session began;
     // never earlier than the key before).
     std::string key(std::uint16_t key, std::uint64_t ms);

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "host/core/key_sink.h"
 #include "host/core/script.h"
@@ -19,7 +20,10 @@ public:
     void typed(std::uint16_t key, std::uint64_t ms) override { keys_ += writer_.key(key, ms); }
     // The script so far, ended as a finished recording is: replayed, it shows
     // the screen the page shows now.
-    std::string script() const { return ScriptWriter::header() + keys_ + writer_.ending(); }
+    std::string script() const { return ScriptWriter::header(written_by) + keys_ + writer_.ending(); }
+
+    // What the script says wrote it.
+    static constexpr std::string_view written_by = "Saved from himando's page in a browser (Save session)";
 
 private:
     ScriptWriter writer_;
