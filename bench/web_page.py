@@ -4,29 +4,39 @@ way in the same run:
 
 - what it weighs: each file as built, gzip -9, the .gz and .br beside it,
   and what Chromium received from the server (bodies, as sent);
-- the first picture: navigation to the first frame on the canvas, against a
-  page that paints one 640x400 canvas from a script of its own;
+- the first picture: navigation to the paint that shows the screen's
+  picture (the title box, title.png, as Chromium's element timing tells),
+  against a page that paints one 640x400 canvas from a script of its own
+  (its first contentful paint, the canvas's); and the program's own first
+  picture (the mark the page makes at it) against that page's mark, made
+  where it has put its picture;
 - at rest: the CPU of all of the browser's processes while the page waits at
   the menu after a click, against an empty page clicked the same way, and
-  against the page with its cursor hidden (what a blink costs), all read
+  against the page with its cursor hidden (what a blink costs) and the page
+  with the focus in another window (its cursor lit and still), all read
   over the same windows (and each kind of process apart);
 - the key's beep: from the key to the first sample of the tone it started
   (the page's getOutputTimestamp), the error beep of a rejected height, and
   its parts: the key to the program's tone, how far ahead of the audio clock
   the tone was placed, the audio clock to the output;
-- Lighthouse 12.2.3 (mobile and desktop presets), where it is installed:
-  performance, accessibility, best practices and SEO, LCP and TBT.
+- Lighthouse 12.2.3 (mobile and desktop presets): performance,
+  accessibility, best practices and SEO, LCP and TBT, and the LCP against
+  the one-canvas page's, which has no LCP element (a canvas is none): its
+  first contentful paint, the paint of its canvas, stands for it.
 
     /usr/bin/python3 bench/web_page.py [--idle] [FOLDER] [RUNS]     (after tools/build-web.sh)
 
-FOLDER defaults to build-web/; RUNS (default 10) fresh loads for the first
+FOLDER defaults to build-web/; RUNS (default 5) fresh loads for the first
 picture, each in a new browser so that nothing is cached. With --idle only
-the CPU at rest is measured. Lighthouse is
-looked for in $LIGHTHOUSE_DIR (default /tmp/lh), installed there with
-`npm i -E lighthouse@12.2.3`. Targets: at most 160 KB gzipped, the first
-picture within 2x the one-canvas page, idle within 1.5x the empty page,
-the beep within 30 ms of its key, Lighthouse mobile performance 0.95 (LCP
-2.5 s, TBT 150 ms) and the other three 1.0, 1.0 and 0.95.
+the CPU at rest is measured. Lighthouse is the one in $LIGHTHOUSE_DIR
+(default build-lighthouse/ at the top), installed there by `npm i -E
+lighthouse@12.2.3` when it is missing, and run with
+CHROME_PATH=/usr/bin/chromium. Targets: at most 160 KB gzipped, the first
+picture within 1.5x the one-canvas page, idle unfocused within 1.2x the
+empty page (focused, the cursor blinking, 1.5x), the beep within 30 ms of
+its key, Lighthouse's LCP within 1.3x the one-canvas page's, mobile
+performance 0.95 (LCP 2.5 s, TBT 150 ms) and the other three 1.0, 1.0 and
+0.95.
 """
 import gzip
 import json
@@ -58,6 +68,23 @@ for (let i = 0; i < img.data.length; i += 4) { img.data[i] = i % 255; img.data[i
 c.putImageData(img, 0, 0);
 performance.mark("himando-first-frame");"""
 EMPTY_PAGE = "data:text/html,<!doctype html><html lang=en><title>empty</title><body></body></html>"
+LIGHTHOUSE = "lighthouse@12.2.3"
+
+# The paint that showed the page's first picture, as element timing tells
+# it (title.png's <img elementtiming>), and the one-canvas page's first
+# contentful paint: both the time of a frame on the screen.
+PICTURE_PAINT = """
+    const done = arguments[arguments.length - 1];
+    new PerformanceObserver(list => {
+      for (const e of list.getEntries()) if (e.identifier === 'first-picture') done(e.renderTime || e.loadTime);
+    }).observe({type: 'element', buffered: true});"""
+CANVAS_PAINT = ("const e = performance.getEntriesByName('first-contentful-paint'); "
+                "return e.length ? e[0].startTime : null;")
+# The focus in another window, the page still shown, as the browser tells
+# it (headless Chromium keeps every page focused).
+UNFOCUS = """
+    Object.defineProperty(document, 'hasFocus', {value: () => false, configurable: true});
+    window.dispatchEvent(new Event('blur'));"""
 
 
 def kb(n):
@@ -89,14 +116,20 @@ def first_mark(driver):
         "the first picture")
 
 
-def first_frames(folder, runs):
-    """Fresh loads of the page and of the one-canvas page, alternating."""
+def one_canvas_page():
+    """The one-canvas page in a new folder; returns the folder."""
     reference = tempfile.mkdtemp(prefix="himando-one-canvas-")
     with open(os.path.join(reference, "index.html"), "w", encoding="utf-8") as f:
         f.write(REFERENCE_HTML)
     with open(os.path.join(reference, "paint.js"), "w", encoding="utf-8") as f:
         f.write(REFERENCE_JS)
-    times = {"page": [], "one canvas": []}
+    return reference
+
+
+def first_frames(folder, runs):
+    """Fresh loads of the page and of the one-canvas page, alternating."""
+    reference = one_canvas_page()
+    times = {"page": [], "page's program": [], "one canvas": [], "one canvas's mark": []}
     wire = None
     try:
         with harness.Server(folder) as server, harness.Server(reference) as ref_server:
@@ -105,7 +138,14 @@ def first_frames(folder, runs):
                     driver = harness.make_driver()
                     try:
                         driver.get(url)
-                        times[name].append(first_mark(driver))
+                        mark = first_mark(driver)
+                        if name == "page":
+                            times["page"].append(driver.execute_async_script(PICTURE_PAINT))
+                            times["page's program"].append(mark)
+                        else:
+                            times["one canvas"].append(wait_until(lambda: driver.execute_script(CANVAS_PAINT),
+                                                                  "the canvas's paint"))
+                            times["one canvas's mark"].append(mark)
                         if name == "page" and wire is None:
                             # What the server sent, as Resource Timing saw it (bodies only).
                             wire = driver.execute_script(
@@ -116,36 +156,42 @@ def first_frames(folder, runs):
     finally:
         shutil.rmtree(reference, ignore_errors=True)
     print(f"received by Chromium from the server: {wire} bytes of bodies ({kb(wire)}, as sent)")
-    page, ref = statistics.median(times["page"]), statistics.median(times["one canvas"])
-    print(f"first picture after navigation, median of {runs}: page {page:.0f} ms, one canvas {ref:.0f} ms: "
-          f"{page / ref:.2f}x   (target: at most 2x)")
+    page, program = statistics.median(times["page"]), statistics.median(times["page's program"])
+    ref, ref_mark = statistics.median(times["one canvas"]), statistics.median(times["one canvas's mark"])
+    print(f"first picture after navigation (the paint that shows it), median of {runs}: page {page:.0f} ms "
+          f"(the title box), one canvas {ref:.0f} ms: {page / ref:.2f}x   (target: at most 1.5x)")
+    print(f"  the program's own first picture (the marks where each puts its picture): page {program:.0f} ms, "
+          f"one canvas {ref_mark:.0f} ms: {program / ref_mark:.2f}x")
 
 
 def at_rest(folder, windows=6, window_s=4):
-    """The page at the menu against an empty page, after a click on each,
-    and against the page with its cursor hidden: what is left is the
-    blink's, each blink's share of it the cost of one."""
+    """The page at the menu against an empty page, after a click on each;
+    the page with the focus in another window (its cursor lit, still); and
+    the page with its cursor hidden: what is left is the blink's, each
+    blink's share of it the cost of one."""
     if not harness.psutil:
         print("at rest: no psutil (python3-psutil), not measured")
         return
     menu = "return !!(window.Module && Module.host && Module.host.stats.waits > 20)"
     with harness.Server(folder) as server:
-        drivers = {name: harness.make_driver() for name in ("page", "still", "empty")}
+        pages = ("page", "unfocused", "still")
+        drivers = {name: harness.make_driver() for name in pages + ("empty",)}
         page = drivers["page"]
         try:
-            for name in ("page", "still"):
+            for name in pages:
                 drivers[name].get(server.url)
                 wait_until(lambda: drivers[name].execute_script(menu), "the menu")
             drivers["empty"].get(EMPTY_PAGE)
             for driver in drivers.values():
                 ActionChains(driver).move_by_offset(10, 10).click().perform()
-            for name in ("page", "still"):
+            for name in pages:
                 wait_until(lambda: drivers[name].execute_script("return Module.host.stats.rests") >= 1,
                            "the audio at rest")
+            drivers["unfocused"].execute_script(UNFOCUS)
             # Hidden wherever it is, the cursor blinks no more.
             drivers["still"].execute_script("Module.host.cursor(1, 1, 0, 0, 0)")
             used = {name: {} for name in drivers}
-            blinks = {name: drivers[name].execute_script("return Module.host.stats.blinks") for name in ("page", "still")}
+            blinks = {name: drivers[name].execute_script("return Module.host.stats.blinks") for name in pages}
             for _ in range(windows):
                 start = {name: harness.browser_cpu(d) for name, d in drivers.items()}
                 time.sleep(window_s)
@@ -166,12 +212,15 @@ def at_rest(folder, windows=6, window_s=4):
         return total[name] / total["empty"] if total["empty"] else float("inf")
     print(f"at rest at the menu over {seconds} s (audio {state}, {blinks['page']} blinks): page {total['page']:.2f} s "
           f"of CPU ({100 * total['page'] / seconds:.1f} % of a core), empty page {total['empty']:.2f} s "
-          f"({100 * total['empty'] / seconds:.1f} %): {times('page'):.1f}x   (target: at most 1.5x)")
+          f"({100 * total['empty'] / seconds:.1f} %): {times('page'):.2f}x   (target: at most 1.5x)")
+    print(f"  the page with the focus in another window, its cursor lit and still ({blinks['unfocused']} blinks): "
+          f"{total['unfocused']:.2f} s ({100 * total['unfocused'] / seconds:.1f} %): {times('unfocused'):.2f}x the "
+          f"empty page   (target: at most 1.2x)")
     per_blink = (total["page"] - total["still"]) / blinks["page"] if blinks["page"] else float("nan")
     print(f"  the page with its cursor hidden ({blinks['still']} blinks): {total['still']:.2f} s "
-          f"({times('still'):.1f}x the empty page); a blink costs {1000 * per_blink:.1f} ms of CPU")
+          f"({times('still'):.2f}x the empty page); a blink costs {1000 * per_blink:.1f} ms of CPU")
     for name, kinds in used.items():
-        print(f"  {name:>5}: " + ", ".join(f"{kind} {s:.2f} s" for kind, s in sorted(kinds.items()) if s >= 0.005))
+        print(f"  {name:>9}: " + ", ".join(f"{kind} {s:.2f} s" for kind, s in sorted(kinds.items()) if s >= 0.005))
 
 
 def beep_latency(folder, beeps=5):
@@ -206,29 +255,51 @@ def beep_latency(folder, beeps=5):
           f"(the context's baseLatency {1000 * device[0]:.1f} ms, outputLatency {1000 * device[1]:.1f} ms)")
 
 
-def lighthouse(folder):
-    cli = os.path.join(os.environ.get("LIGHTHOUSE_DIR", "/tmp/lh"), "node_modules", ".bin", "lighthouse")
-    if not os.access(cli, os.X_OK):
-        print(f"Lighthouse: not installed ({cli}; npm i -E lighthouse@12.2.3 there), not measured")
-        return
+def lighthouse_cli():
+    """Lighthouse's command, installed into the bench's own folder when missing; None where it cannot be."""
+    top = os.environ.get("LIGHTHOUSE_DIR", os.path.join(TOP, "build-lighthouse"))
+    cli = os.path.join(top, "node_modules", ".bin", "lighthouse")
+    if not os.access(cli, os.X_OK) and shutil.which("npm"):
+        os.makedirs(top, exist_ok=True)
+        subprocess.run(["npm", "i", "-E", LIGHTHOUSE], cwd=top, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    return cli if os.access(cli, os.X_OK) else None
+
+
+def lighthouse_run(cli, url, preset):
+    """Lighthouse's report of url, as JSON."""
     flags = "--headless=new" + (" --no-sandbox" if os.geteuid() == 0 else "")
-    with harness.Server(folder) as server:
-        for preset in ("mobile", "desktop"):
-            out = tempfile.mktemp(suffix=".json", prefix="himando-lighthouse-")
-            cmd = [cli, server.url, "--quiet", "--output=json", f"--output-path={out}", f"--chrome-flags={flags}"]
-            if preset == "desktop":
-                cmd.append("--preset=desktop")
-            subprocess.run(cmd, env=dict(os.environ, CHROME_PATH="/usr/bin/chromium"), check=True,
-                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-            with open(out, encoding="utf-8") as f:
-                report = json.load(f)
-            os.unlink(out)
-            cats, audits = report["categories"], report["audits"]
-            scores = " ".join(f"{c} {cats[c]['score']:.2f}" for c in
-                              ("performance", "accessibility", "best-practices", "seo"))
-            print(f"Lighthouse {report['lighthouseVersion']} {preset}: {scores}; "
-                  f"LCP {audits['largest-contentful-paint']['numericValue'] / 1000:.2f} s, "
-                  f"TBT {audits['total-blocking-time']['numericValue']:.0f} ms")
+    out = tempfile.mktemp(suffix=".json", prefix="himando-lighthouse-")
+    cmd = [cli, url, "--quiet", "--output=json", f"--output-path={out}", f"--chrome-flags={flags}"]
+    if preset == "desktop":
+        cmd.append("--preset=desktop")
+    subprocess.run(cmd, env=dict(os.environ, CHROME_PATH="/usr/bin/chromium"), check=True,
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    with open(out, encoding="utf-8") as f:
+        report = json.load(f)
+    os.unlink(out)
+    return report
+
+
+def lighthouse(folder):
+    cli = lighthouse_cli()
+    if not cli:
+        print(f"Lighthouse: not installed, and npm could not install {LIGHTHOUSE}; not measured")
+        return
+    reference = one_canvas_page()
+    try:
+        with harness.Server(folder) as server, harness.Server(reference) as ref_server:
+            for preset in ("mobile", "desktop"):
+                report = lighthouse_run(cli, server.url, preset)
+                ref = lighthouse_run(cli, ref_server.url, preset)["audits"]["first-contentful-paint"]["numericValue"]
+                cats, audits = report["categories"], report["audits"]
+                scores = " ".join(f"{c} {cats[c]['score']:.2f}" for c in
+                                  ("performance", "accessibility", "best-practices", "seo"))
+                lcp = audits["largest-contentful-paint"]["numericValue"]
+                print(f"Lighthouse {report['lighthouseVersion']} {preset}: {scores}; "
+                      f"LCP {lcp / 1000:.2f} s, TBT {audits['total-blocking-time']['numericValue']:.0f} ms; "
+                      f"the one-canvas page's paint {ref / 1000:.2f} s: LCP {lcp / ref:.2f}x   (target: at most 1.3x)")
+    finally:
+        shutil.rmtree(reference, ignore_errors=True)
 
 
 def main():
@@ -236,7 +307,7 @@ def main():
     idle_only = "--idle" in args
     args = [a for a in args if a != "--idle"]
     folder = args[0] if args else os.path.join(TOP, "build-web")
-    runs = int(args[1]) if len(args) > 1 else 10
+    runs = int(args[1]) if len(args) > 1 else 5
     if idle_only:
         at_rest(folder)
         return

@@ -1,14 +1,16 @@
 // The page side of the browser host (src/host/web/page.h), bundled into
-// index.js with --pre-js: the canvas, the keys, the speaker on WebAudio, and
-// the controls around them. It runs in the Emscripten runtime's scope, so
-// HEAPU8, stringToUTF8 and the exported _himando_key and _himando_text are
-// there by name once the program has started (it calls Module.host.start).
+// index.js with --post-js, after the runtime has asked for the wasm: the
+// canvas, the keys, the speaker on WebAudio, and the controls around them.
+// It runs in the Emscripten runtime's scope, so HEAPU8, stringToUTF8 and
+// the exported _himando_key and _himando_text are there by name once the
+// program has started (it calls Module.host.start). What it shares with
+// the C++ is PC98's (made from the C++ by tools/make_page_constants.cpp).
 Module.host = (function () {
   "use strict";
-  const W = 640, H = 400, CELL_W = 8, CELL_H = 16;
-  const BLINK_MS = 500;       // the cursor is lit this long, then dark this long
-  const VOLUME = 5000 / 32767; // the square wave's gain: moderate, as in the window
-  const LEAD_S = 0.1;         // how far ahead of the audio clock a tone from silence goes:
+  const W = PC98.WIDTH, H = PC98.HEIGHT, CELL_W = PC98.CELL_W, CELL_H = PC98.CELL_H;
+  const BLINK_MS = PC98.BLINK_MS;  // the cursor is lit this long, then dark this long
+  const VOLUME = PC98.VOLUME;      // the square wave's gain: moderate, as in the window
+  const LEAD_S = PC98.LEAD_S; // how far ahead of the audio clock a tone from silence goes:
                               // room for the page to be late that much within a jingle
   const KEY_LEAD_S = 0.012;   // the same for a tone a key started (the error beep): short,
                               // so that it follows the key at once, yet room for the
@@ -16,7 +18,7 @@ Module.host = (function () {
   const KEY_AWAKE_MS = 3000;  // how long a key keeps the audio awake: resuming from rest takes
                               // the device's start-up (tens of ms), too late for the beep of
                               // a key that comes while a person types
-  const REST_S = 0.25;        // silence after which the audio rests (the context suspended)
+  const REST_S = PC98.REST_S; // silence after which the audio rests (the context suspended)
   const LOG_MAX = 1000;       // speaker changes kept in stats.tones and in the schedule
 
   const canvas = document.getElementById("screen");
@@ -29,6 +31,7 @@ Module.host = (function () {
   const status = document.getElementById("status");
   const muteButton = document.getElementById("mute");
   const GESTURE_NOTE = status.textContent;  // shell.html's: "Sound starts with your first key..."
+  const ENDED = "The program has ended; reload the page to start it again.";
 
   const buf = { picture: 0, code: 0, codeSize: 0, text: 0, textSize: 0 };
   let running = false;        // the program runs and takes keys
@@ -85,7 +88,8 @@ Module.host = (function () {
   // while it waits for a key: a block in the text colour of its cell over
   // the picture, lit for BLINK_MS from the moment it moved or a key came,
   // then dark for as long. One timer, and none while the cursor is hidden,
-  // the page is hidden or the program has ended.
+  // the page is hidden or the program has ended. While another window has
+  // the focus it stays lit, still, as a browser's text caret does.
   const cur = { col: 0, row: 0, colour: "#000", shown: false, lit: false, since: 0, timer: 0 };
 
   function drawCursor(lit) {
@@ -106,15 +110,22 @@ Module.host = (function () {
     clearTimeout(cur.timer);
     cur.timer = 0;
     const on = cur.shown && running && !document.hidden;
+    const still = !document.hasFocus();
     // A millisecond ahead: the browser takes a timer's delay in whole
     // milliseconds and may run it a fraction of one early.
     const elapsed = performance.now() - cur.since + 1;
-    const lit = on && Math.floor(elapsed / BLINK_MS) % 2 === 0;
+    const lit = on && (still || Math.floor(elapsed / BLINK_MS) % 2 === 0);
     if (lit !== cur.lit) {
       drawCursor(lit);
       stats.blinks++;
     }
-    if (on) cur.timer = setTimeout(blink, Math.ceil(BLINK_MS - elapsed % BLINK_MS));
+    if (on && !still) cur.timer = setTimeout(blink, Math.ceil(BLINK_MS - elapsed % BLINK_MS));
+  }
+
+  // The focus back: a new blink starts, lit.
+  function focused() {
+    cur.since = performance.now();
+    blink();
   }
 
   function setCursor(col, row, rgb, shown, restart) {
@@ -213,7 +224,7 @@ Module.host = (function () {
       try {
         actx = AC ? new AC(options) : null;
         break;
-      } catch (e) {
+      } catch {
         actx = null;
       }
     }
@@ -528,22 +539,40 @@ Module.host = (function () {
     status.textContent = "Opened as a file, the page cannot load index.wasm: serve its folder over HTTP.";
   }
 
-  // Hidden, the page blinks no cursor; shown again, it blinks on.
+  // Hidden, the page blinks no cursor; shown again, it blinks on. Another
+  // window in front, it holds the cursor lit.
   document.addEventListener("visibilitychange", blink);
+  window.addEventListener("blur", blink);
+  window.addEventListener("focus", focused);
   document.addEventListener("keydown", onKeyDown);
-  // A click or a tap on the screen gives it the keys (on a phone, its
-  // keyboard); one on a button leaves the focus where it was.
+  // A click or a tap on the screen gives it the keys, and on a phone its
+  // keyboard, at every tap: a finger's tap brings the keyboard up again
+  // where it was put away while the text field kept the focus. The mouse
+  // events a touch is followed by would move the focus to the page's body,
+  // and a click on a button would take it from the screen: their own focus
+  // is kept from them, so it stays where it was.
+  // A finger's is taken at its end, where the browser counts the tap as
+  // the user's (which lets audio start and the keyboard come up).
+  function takeKeys(e) {
+    if (!stage.contains(e.target)) return;
+    if (e.pointerType !== "mouse" && document.activeElement === ime) ime.blur();
+    ime.focus({ preventScroll: true });
+  }
   document.addEventListener("pointerdown", e => {
     gesture();
-    if (stage.contains(e.target)) setTimeout(() => ime.focus(), 0);
+    if (e.pointerType === "mouse") takeKeys(e);
+  });
+  document.addEventListener("pointerup", e => {
+    gesture();
+    if (e.pointerType !== "mouse") takeKeys(e);
   });
   document.addEventListener("mousedown", e => {
-    if (e.target.closest("button, summary")) e.preventDefault();
+    if (stage.contains(e.target) || e.target.closest("button, summary")) e.preventDefault();
   });
   ime.addEventListener("compositionend", onCompositionEnd);
   ime.addEventListener("input", e => { if (!e.isComposing) ime.value = ""; });
   muteButton.addEventListener("click", () => setMuted(!muted));
-  ime.focus();
+  ime.focus({ preventScroll: true });
 
   // --- called by the program (src/host/web/page.cpp) ---------------------
   return {
@@ -585,7 +614,8 @@ Module.host = (function () {
       lastKeyAt = -Infinity;  // no key can sound any more: the audio rests once silent
       if (restTimer) armRest();
       stats.exitStatus = status_;
-      status.textContent = "The program has ended; reload the page to run it again.";
+      status.textContent = ENDED;
+      Module.reading.ended(ENDED);
     },
     canSound,
     keyActivity,

@@ -16,7 +16,7 @@ Module.session = (function () {
     if (!location.hash.startsWith(PREFIX)) return null;
     try {
       return decodeURIComponent(location.hash.slice(PREFIX.length));
-    } catch (e) {
+    } catch {
       Module.host.note("The script in the address is not URL-encoded text; nothing is played.");
       return null;
     }
@@ -26,7 +26,7 @@ Module.session = (function () {
     let script;
     try {
       script = UTF8ToString(_himando_session());
-    } catch (e) {
+    } catch {
       return;  // the program has not loaded yet: nothing was typed
     }
     Module.host.download(new Blob([script], { type: "text/plain" }),

@@ -24,6 +24,7 @@ from selenium.webdriver.remote.remote_connection import RemoteConnection
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
 from serve_web import Server  # noqa: E402,F401  (the server of ./run --web)
+from waiting import wait_until  # noqa: E402
 
 CHROMEDRIVER = "/usr/bin/chromedriver"
 # /usr/bin/chromium is a shell wrapper; the browser itself is here.
@@ -33,11 +34,11 @@ W, H = 640, 400
 # Runs before any of the page's scripts: counts timers and animation frames,
 # keeps the first picture put on the screen canvas and the area of each
 # drawing on it, records errors and whether each keydown was kept from the
-# browser.
+# browser, and counts clicks (a tap's ends with one).
 INSTRUMENT = r"""
 (() => {
   const t = window.__probe = { timeouts: [], intervals: 0, frames: 0, errors: [], prevented: [],
-                               live: 0, puts: 0, first: null, draws: [] };
+                               live: 0, puts: 0, first: null, draws: [], clicks: 0 };
   const st = window.setTimeout, ct = window.clearTimeout;
   const si = window.setInterval, raf = window.requestAnimationFrame;
   const live = new Set();
@@ -74,6 +75,7 @@ INSTRUMENT = r"""
                           e => t.errors.push(`policy: ${e.effectiveDirective} blocked ${e.blockedURI}`));
   // On window, so it runs after the page's own listener on document.
   window.addEventListener("keydown", e => t.prevented.push([e.code, e.defaultPrevented]));
+  window.addEventListener("click", () => t.clicks++, true);
 })();
 """
 
@@ -289,13 +291,39 @@ def emulate(driver, width, height, scale=1, touch=False):
     driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled", {"enabled": touch, "maxTouchPoints": 5})
 
 
-def tap(driver, element):
-    """A finger's tap at the middle of element, as the touch screen sends it."""
-    x, y = driver.execute_script(
+def _middle(driver, element):
+    return driver.execute_script(
         "const r = arguments[0].getBoundingClientRect(); return [r.left + r.width / 2, r.top + r.height / 2];",
         element)
-    driver.execute_cdp_cmd("Input.dispatchTouchEvent", {"type": "touchStart", "touchPoints": [{"x": x, "y": y}]})
-    driver.execute_cdp_cmd("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
+
+
+def _clicked(driver, send):
+    """send()s a press, then waits for the click it ends with (by then the
+    mouse events that follow a touch have come too)."""
+    clicks = driver.execute_script("return window.__probe.clicks")
+    send()
+    wait_until(lambda: driver.execute_script("return window.__probe.clicks") > clicks, "the tap's click")
+
+
+def tap(driver, element):
+    """A finger's tap at the middle of element, as the touch screen sends it."""
+    x, y = _middle(driver, element)
+
+    def send():
+        driver.execute_cdp_cmd("Input.dispatchTouchEvent", {"type": "touchStart", "touchPoints": [{"x": x, "y": y}]})
+        driver.execute_cdp_cmd("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
+    _clicked(driver, send)
+
+
+def click(driver, element):
+    """A mouse's click at the middle of element, as the browser's input sends it."""
+    x, y = _middle(driver, element)
+
+    def send():
+        for kind in ("mousePressed", "mouseReleased"):
+            driver.execute_cdp_cmd("Input.dispatchMouseEvent",
+                                   {"type": kind, "x": x, "y": y, "button": "left", "clickCount": 1})
+    _clicked(driver, send)
 
 
 def gloss_dump(tool, script):

@@ -43,7 +43,7 @@ SESSION = [
     (["3"], "back"),
     (["2"], "final"),                                                  # the farewell box; the end
 ]
-SESSION_SCRIPT = """snap title @700
+SESSION_SCRIPT = """snap start @0 snap title @700
 snap menu
 1 snap check
 RET 170 snap typing
@@ -58,6 +58,11 @@ UP RET 300 RET snap rejected
 HIDE_PAGE = """
     Object.defineProperty(document, 'hidden', {get: () => arguments[0], configurable: true});
     document.dispatchEvent(new Event('visibilitychange'));"""
+# Gives the focus to another window (the page still shown) or back, as the
+# browser tells it (headless Chromium keeps every page focused).
+FOCUS_PAGE = """
+    Object.defineProperty(document, 'hasFocus', {value: () => arguments[0], configurable: true});
+    window.dispatchEvent(new Event(arguments[0] ? 'focus' : 'blur'));"""
 
 
 class Page:
@@ -72,7 +77,8 @@ class Page:
 
     def open(self):
         self.driver.get(self.server.url)
-        wait_until(lambda: self.js("return !!(Module.host && Module.host.stats.paints > 0)"), "the first picture")
+        wait_until(lambda: self.js("return !!(window.Module && Module.host && Module.host.stats.paints > 0)"),
+                   "the first picture")
 
     def js(self, script, *args):
         return self.driver.execute_script(script, *args)
@@ -138,7 +144,8 @@ class Session(OnThePage):
     def setUpClass(cls):
         folder = harness.replay(HIMANDO, SESSION_SCRIPT)
         cls.snaps = {name: harness.Snapshot(folder, name) for name in
-                     ["title"] + [name for _, name in SESSION]}
+                     ["start", "title"] + [name for _, name in SESSION]}
+        cls.title_file = harness.png_rgb(os.path.join(PAGE, "title.png"))
         cls.downloads = tempfile.mkdtemp(prefix="himando-web-downloads-")
         cls.open_page(autoplay=True, width=1400, height=1100, downloads=cls.downloads)
         page = cls.page
@@ -171,7 +178,8 @@ class Session(OnThePage):
             except AssertionError:
                 pass
             cls.end = {"stats": page.stats(), "probe": page.probe(), "title": page.js("return document.title"),
-                       "status": page.js("return document.getElementById('status').textContent")}
+                       "status": page.js("return document.getElementById('status').textContent"),
+                       "gloss": page.js("return Module.reading.shown()")}
             cls.first = harness.first_picture(page.driver)
             cls.requests, cls.responses = harness.network_log(page.driver)
             cls.console = harness.console_messages(page.driver)
@@ -208,13 +216,27 @@ class Session(OnThePage):
         time.sleep(1.5)
         hidden["blinks"] = page.stats()["blinks"] - hidden["blinks"]
         page.js(HIDE_PAGE, False)
-        shown = page.stats()["blinks"]
+        cls.hidden = dict(hidden, blinks_again=cls.blinks_again(), live_after=page.probe()["live"])
+        # Another window in front, the page still shown: the cursor lit, still.
+        page.js(FOCUS_PAGE, False)
+        col, row = cls.snaps["menu"].cursor_cell()
+        unfocused = {"live": page.probe()["live"], "blinks": page.stats()["blinks"],
+                     "cell": harness.cell_colours(harness.canvas_rgba(page.driver), col, row)}
+        time.sleep(1.5)
+        unfocused["blinks"] = page.stats()["blinks"] - unfocused["blinks"]
+        unfocused["cell_after"] = harness.cell_colours(harness.canvas_rgba(page.driver), col, row)
+        page.js(FOCUS_PAGE, True)
+        cls.unfocused = dict(unfocused, blinks_again=cls.blinks_again(), live_after=page.probe()["live"])
+
+    @classmethod
+    def blinks_again(cls):
+        """Whether the cursor blinks twice more, within a generous time."""
+        shown = cls.page.stats()["blinks"]
         try:
-            wait_until(lambda: page.stats()["blinks"] - shown >= 2, "the cursor blinking again", timeout=10)
-            hidden["blinks_again"] = True
+            wait_until(lambda: cls.page.stats()["blinks"] - shown >= 2, "the cursor blinking again", timeout=10)
+            return True
         except AssertionError:
-            hidden["blinks_again"] = False
-        cls.hidden = dict(hidden, live_after=page.probe()["live"])
+            return False
 
     @classmethod
     def watch_cursor(cls, snap):
@@ -241,6 +263,10 @@ class Session(OnThePage):
         self.assertIsNotNone(self.first, "nothing was put on the canvas")
         self.assertTrue(self.snaps["title"].same(self.first, skip_cursor=False),
                         "the first picture is not the title box")
+        # What the page shows before the program runs is the program's first
+        # picture, pixel for pixel: the replay's at 0 ms.
+        self.assertTrue(self.snaps["start"].same(self.first, skip_cursor=False))
+        self.assertEqual(self.title_file, self.snaps["start"].rgb)
         for _, name in SESSION:
             with self.subTest(name):
                 self.assertIsNone(self.mismatch.get(name, "not reached"))
@@ -275,6 +301,14 @@ class Session(OnThePage):
         self.assertLessEqual(abs(idle["blinks"] - len(idle["timeouts"])), 1, idle)
         self.assertLessEqual(idle["puts"], (idle["blinks"] + 1) // 2, idle)
         self.assertLessEqual(idle["live"], 1)
+
+    def test_unfocused_the_cursor_stays_lit_on_no_timer_and_blinks_again_on_focus(self):
+        u = self.unfocused
+        self.assertEqual(u["cell"], {(255, 255, 255)}, "the cursor is not lit")
+        self.assertEqual(u["cell_after"], {(255, 255, 255)}, "the cursor went out")
+        self.assertEqual((u["live"], u["blinks"]), (0, 0), u)
+        self.assertTrue(u["blinks_again"], u)
+        self.assertEqual(u["live_after"], 1, u)
 
     def test_a_hidden_page_blinks_nothing_and_runs_no_timer(self):
         self.assertEqual(self.hidden["live"], 0, self.hidden)
@@ -323,6 +357,9 @@ class Session(OnThePage):
         self.assertIsNone(self.mismatch["final"], "the farewell box (without a cursor) is not what stays")
         self.assertIn("ended", self.end["status"])
         self.assertIn("reload", self.end["status"])
+        # The gloss says so too, first, and how to start again.
+        self.assertIn("has ended", self.end["gloss"][0])
+        self.assertIn("reload the page", self.end["gloss"][0])
         self.assertEqual(self.end["title"], "himando")
         self.assertEqual(self.end["probe"]["live"], 0, "a timer still runs after the end")
 
@@ -337,7 +374,7 @@ class Session(OnThePage):
                 self.assertTrue(url.startswith(base), url)
 
     def test_the_files_come_compressed_and_the_servers_policy_lets_the_page_run(self):
-        for name in ("index.html", "index.js", "index.wasm"):
+        for name in ("index.html", "boot.js", "index.js", "index.wasm"):
             with self.subTest(name):
                 url = self.server.url + ("" if name == "index.html" else name)
                 path = os.path.join(PAGE, name)
@@ -435,6 +472,61 @@ class Gesture(OnThePage):
 
 
 @unittest.skipUnless(harness.chromium_available(), "Chromium and chromedriver are missing (tools/deps.sh --test)")
+class TitleBoxFirst(OnThePage):
+    """The title box the build drew (title.png) is the page's first picture:
+    shown before any script has run, then drawn as the program's pictures
+    are until the program's own, the same, takes its place."""
+
+    # The title box's picture drawn into a canvas of its own: its pixels as
+    # RGB, and how it stands in the stage.
+    TITLE = r"""
+        const img = document.getElementById('first'), c = document.createElement('canvas');
+        c.width = img.naturalWidth;
+        c.height = img.naturalHeight;
+        const g = c.getContext('2d');
+        g.drawImage(img, 0, 0);
+        const d = g.getImageData(0, 0, c.width, c.height).data, rgb = [];
+        for (let i = 0; i < d.length; i += 4) rgb.push(d[i], d[i + 1], d[i + 2]);
+        const r = img.getBoundingClientRect(), s = document.getElementById('stage').getBoundingClientRect();
+        return {rgb, shown: getComputedStyle(img).visibility === 'visible',
+                box: [r.left - s.left, r.top - s.top, r.width - s.width, r.height - s.height],
+                fit: getComputedStyle(img).objectFit, scripts: typeof Module !== 'undefined'};"""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.start = harness.Snapshot(harness.replay(HIMANDO, "snap start @0\n"), "start")
+        cls.open_page()
+
+    def test_the_title_box_shows_before_the_scripts_and_the_program(self):
+        page, driver = self.page, self.page.driver
+        driver.execute_cdp_cmd("Network.enable", {})
+        try:
+            # No script at all: the picture alone, the stage's size, the program's first.
+            driver.execute_cdp_cmd("Network.setBlockedURLs", {"urls": ["*/boot.js"]})
+            driver.get(self.server.url)
+            wait_until(lambda: page.js("return document.getElementById('first').complete"), "the title box loaded")
+            got = page.js(self.TITLE)
+            self.assertFalse(got["scripts"])
+            self.assertTrue(got["shown"])
+            self.assertEqual(got["box"], [0, 0, 0, 0])
+            self.assertEqual(got["fit"], "contain")
+            self.assertEqual(bytes(got["rgb"]), self.start.rgb)
+            # The scripts but no program: the title box on the screen's canvas, as the program's would be.
+            driver.execute_cdp_cmd("Network.setBlockedURLs", {"urls": ["*/index.wasm"]})
+            driver.get(self.server.url)
+            wait_until(lambda: page.js("return !!(window.Module && Module.stage && Module.stage.stats.standIn)"),
+                       "the title box drawn")
+            self.assertTrue(harness.canvas_shows(driver, self.start, skip_cursor=False))
+            self.assertFalse(page.js(self.TITLE)["shown"])
+            self.assertEqual(page.stats()["paints"], 0)
+            visible = page.js("const v = document.getElementById('view'); return v.hidden ? "
+                              "getComputedStyle(document.getElementById('screen')).visibility : 'view'")
+            self.assertIn(visible, ("visible", "view"))
+        finally:
+            driver.execute_cdp_cmd("Network.setBlockedURLs", {"urls": []})
+
+
+@unittest.skipUnless(harness.chromium_available(), "Chromium and chromedriver are missing (tools/deps.sh --test)")
 class AtRest(OnThePage):
     """What keeps the page at rest at the menu after a gesture, read as
     states (bench/web_page.py measures its CPU against an empty page's): the
@@ -529,14 +621,46 @@ class SpeakerAfterSuspension(OnThePage):
         self.assertEqual(page.probe()["errors"], [])
 
 
+class SharedConstants(unittest.TestCase):
+    """What the page shares with the C++ has one value: the page's scripts
+    read it from PC98, which the build writes from the C++ into index.js,
+    and its markup takes it from the same place; none of them writes one of
+    those values itself."""
+
+    def test_the_page_restates_no_constant_of_the_cpp(self):
+        with open(os.path.join(PAGE, "index.js"), encoding="utf-8") as f:
+            built = f.read()
+        made = re.search(r"PC98\s*=\s*Object\.freeze\(\{(.*?)\}\)", built, re.S)
+        self.assertIsNotNone(made, "index.js has no PC98")
+        constants = dict(re.findall(r"(\w+)\s*:\s*([-\d.e]+)", made.group(1)))
+        self.assertLessEqual({"WIDTH", "HEIGHT", "CELL_W", "CELL_H", "BLINK_MS", "VOLUME", "LEAD_S"}, set(constants))
+        web = os.path.join(TOP, "web")
+        for name in sorted(os.listdir(web)):
+            with self.subTest(name):
+                with open(os.path.join(web, name), encoding="utf-8") as f:
+                    text = f.read()
+                for constant in constants:
+                    # A name of them given a number of its own.
+                    self.assertIsNone(re.search(rf"\b{constant}\s*[:=]\s*[-\d.]", text), constant)
+                if name.endswith(".html"):
+                    # The screen's size only as the build fills it in.
+                    self.assertEqual(re.findall(r"\b(640|400)\b", text), [])
+                    self.assertLessEqual(set(re.findall(r"@PC98_(\w+)@", text)), set(constants))
+        with open(os.path.join(PAGE, "index.html"), encoding="utf-8") as f:
+            page = f.read()
+        for element in ("first", "screen"):
+            tag = re.search(rf'<(?:img|canvas) id="{element}"[^>]*>', page).group(0)
+            self.assertIn(f'width="{constants["WIDTH"]}" height="{constants["HEIGHT"]}"', tag)
+
+
 class Folder(unittest.TestCase):
     """The built folder, and the server of ./run --web."""
 
     def test_the_folder_holds_the_page_and_the_server_stops_on_ctrl_c(self):
-        # Each file but the icon gzipped beside it, and brotli-compressed where brotli is installed.
+        # Each file but the pictures gzipped beside it, and brotli-compressed where brotli is installed.
         suffixes = ["", ".gz"] + ([".br"] if shutil.which("brotli") else [])
-        self.assertEqual(sorted(os.listdir(PAGE)), sorted(["himando.png"] + [
-            name + suffix for name in ("index.html", "index.js", "index.wasm") for suffix in suffixes]))
+        self.assertEqual(sorted(os.listdir(PAGE)), sorted(["himando.png", "title.png"] + [
+            name + suffix for name in ("index.html", "boot.js", "index.js", "index.wasm") for suffix in suffixes]))
         server = subprocess.Popen([sys.executable, os.path.join(TOP, "tools", "serve_web.py"), PAGE],
                                   stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
         try:

@@ -52,6 +52,8 @@ TYPED = [
     (["3"], "back"),
     (["2"], "final"),
 ]
+# The gloss's lines as the page shows them, one a line.
+GLOSS_LINES = "return [...document.getElementById('gloss').children].map(line => line.textContent).join('\\n')"
 PAD_KEYS = {"RET": "Enter", "BS": "Backspace", "ESC": "Escape", "HELP": "End", "UP": "ArrowUp", "DOWN": "ArrowDown",
             "LEFT": "ArrowLeft", "RIGHT": "ArrowRight"}
 
@@ -96,7 +98,7 @@ def walk(page, steps, expected, type_tokens, before_step=lambda name: None):
             wait_until(lambda: page.stats()["exitStatus"] is not None, "the end of the program")
         seen["frames"][name] = page.await_frame(expected.snaps[name], skip_cursor=name != "final")
         # The gloss and the text come with the picture, in the same show.
-        seen["glosses"][name] = page.js("return document.getElementById('gloss').textContent")
+        seen["glosses"][name] = page.js(GLOSS_LINES)
         seen["rows"][name] = page.js("return [...document.getElementById('text').children].map(r => r.textContent)")
         seen["flashes"][name] = page.js("return Module.stage.stats.flashes") - flashes
     seen["all glosses"] = [g.rstrip("\n") for g in page.js("return Module.reading.stats.glosses")]
@@ -136,7 +138,13 @@ class PageSession(ServedPage):
     def check_reading(self):
         for _, name in self.steps:
             with self.subTest(name):
-                self.assertEqual(self.seen["glosses"][name], self.expected.glosses[name])
+                gloss = self.seen["glosses"][name]
+                if name == "final":
+                    # Ended, the page's gloss says so first, and how to start again.
+                    ended, gloss = gloss.split("\n", 1)
+                    self.assertIn("has ended", ended)
+                    self.assertIn("reload the page", ended)
+                self.assertEqual(gloss, self.expected.glosses[name])
                 # The live region holds the text plane, row by row.
                 want = [row.rstrip(" ") for row in self.expected.snaps[name].state["text"]]
                 self.assertEqual(self.seen["rows"][name], want)
@@ -265,6 +273,195 @@ class SoftKeyboard(PageSession):
             self.assertEqual(page.js("return document.getElementById('ime').value"), "")
         finally:
             page.quit()
+
+
+@unittest.skipUnless(harness.chromium_available(), "Chromium and chromedriver are missing (tools/deps.sh --test)")
+class TapToType(ServedPage):
+    """A tap or a click on the screen gives it the keys, and keeps them: the
+    text a phone's keyboard then inserts reaches the program after any
+    number of taps. By the browser's own touch and mouse input, as a finger
+    and a mouse give it, the text inserted as a soft keyboard's is."""
+
+    # What is inserted after the presses on the screen, and the replay's
+    # snapshot it leads to.
+    STEPS = [
+        ("touch", 1, "1", "check"),
+        ("touch", 2, "1", "height"),
+        ("mouse", 1, "170", "typed"),
+        ("touch", 3, "\n", "taken"),
+        ("mouse", 2, "2", "weight"),
+        ("touch", 1, "65\n", "result"),
+    ]
+
+    @classmethod
+    def setUpClass(cls):
+        folder = harness.replay(HIMANDO, "snap menu 1 snap check 1 snap height 170 snap typed RET snap taken "
+                                         "2 snap weight 65 RET snap result\n")
+        cls.snaps = {name: harness.Snapshot(folder, name) for name in
+                     ["menu"] + [name for _, _, _, name in cls.STEPS]}
+        cls.server = harness.Server(PAGE).__enter__()
+        cls.page = Page(cls.server)
+
+    def test_text_inserted_after_taps_and_clicks_on_the_screen_reaches_the_program(self):
+        page = self.page
+        harness.emulate(page.driver, 390, 844, 3, touch=True)
+        try:
+            page.open()
+            self.assertIsNone(page.await_frame(self.snaps["menu"]))
+            screen = page.driver.find_element("id", "stage")
+            press = {"touch": harness.tap, "mouse": harness.click}
+            for how, times, text, name in self.STEPS:
+                with self.subTest(f"{times} {how} presses, then {text!r}"):
+                    for _ in range(times):
+                        press[how](page.driver, screen)
+                        self.assertEqual(page.js("return document.activeElement.id"), "ime")
+                    page.driver.execute_cdp_cmd("Input.insertText", {"text": text})
+                    self.assertIsNone(page.await_frame(self.snaps[name]))
+            self.assertEqual(page.probe()["errors"], [])
+        finally:
+            page.driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
+            page.driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled", {"enabled": False})
+
+
+# The page's boxes as laid out: each element's rectangle, the screen's as
+# shown, the gloss's lines shown and all, and each on-screen key with its
+# label's rectangle.
+LAYOUT = r"""
+const box = e => { const r = e.getBoundingClientRect(); return {x: r.left, y: r.top, w: r.width, h: r.height}; };
+const byId = id => document.getElementById(id);
+const view = byId('view'), shown = view.hidden ? byId('screen') : view;
+const label = b => { const r = document.createRange(); r.selectNodeContents(b); return box(r); };
+return {vw: innerWidth, vh: innerHeight, stage: box(byId('stage')), screen: box(shown), gloss: box(byId('gloss')),
+        side: box(byId('side')), status: box(byId('status')), pad: box(byId('pad')),
+        hint: getComputedStyle(byId('hint')).display !== 'none', padShown: Module.touch.shown(),
+        shownLines: Module.reading.shown(),
+        lines: [...byId('gloss').children].map(l => l.textContent),
+        keys: [...document.querySelectorAll('#pad button')].map(b => [b.textContent, box(b), label(b)])};"""
+
+# A status line said: whether each of its words stands on one line, and all
+# of it within the line's box, in view.
+STATUS_WORDS = r"""
+const status = document.getElementById('status'), text = status.firstChild, words = [];
+const s = status.getBoundingClientRect();
+for (const m of text.data.matchAll(/\S+/g)) {
+  const r = document.createRange();
+  r.setStart(text, m.index);
+  r.setEnd(text, m.index + m[0].length);
+  const rects = [...r.getClientRects()];
+  const inside = rects.every(q => q.left >= s.left - 0.5 && q.right <= s.right + 0.5 && q.top >= s.top - 0.5 &&
+                                  q.bottom <= s.bottom + 0.5 && q.bottom <= innerHeight + 0.5);
+  words.push([m[0], rects.length, inside]);
+}
+return words;"""
+
+# What the status line says at one time or another, the longest among them.
+NOTES = [
+    "Sound starts with your first key or click (the browser's rule).",
+    "The program has ended; reload the page to start it again.",
+    "Playing the script in the address; the keys are yours after its last key.",
+    "The script cannot be played: #replay:3:17: unknown key 'ENTER' (did you mean RET?)",
+    "Opened as a file, the page cannot load index.wasm: serve its folder over HTTP.",
+    "",
+]
+
+
+@unittest.skipUnless(harness.chromium_available(), "Chromium and chromedriver are missing (tools/deps.sh --test)")
+class PhoneLayout(ServedPage):
+    """A phone's screen shared by the PC-98 screen, the gloss and the keys,
+    with no band of it unused; the result in the gloss without scrolling;
+    keys that stay where the finger is whatever the status line says; that
+    line whole, and each label clear of its key's edges."""
+
+    CASES = [
+        # width, height, the least of the gloss to show at the result: all
+        # its lines, or those of the result
+        ("portrait", 390, 844, "all"),
+        ("landscape", 844, 390, "result"),
+    ]
+
+    @classmethod
+    def setUpClass(cls):
+        folder = harness.replay(HIMANDO, "1 RET 170 RET DOWN RET 65 RET snap result\n")
+        cls.result = harness.Snapshot(folder, "result")
+        cls.glosses = harness.gloss_dump(GLOSS_DUMP, "1 RET 170 RET DOWN RET 65 RET snap result\n")
+        cls.server = harness.Server(PAGE).__enter__()
+        cls.page = Page(cls.server)
+
+    def tearDown(self):
+        self.page.driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
+        self.page.driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled", {"enabled": False})
+
+    def near(self, a, b, what):
+        self.assertAlmostEqual(a, b, delta=1, msg=what)
+
+    def test_the_screen_the_keys_and_the_gloss_share_a_phone(self):
+        page = self.page
+        for name, width, height, least in self.CASES:
+            with self.subTest(name):
+                harness.emulate(page.driver, width, height, 3, touch=True)
+                page.open()
+                wait_until(lambda: page.js("return innerWidth") == width, "the phone's viewport")
+                page.press("1", Keys.RETURN, "170", Keys.RETURN, Keys.ARROW_DOWN, Keys.RETURN, "65", Keys.RETURN)
+                self.assertIsNone(page.await_frame(self.result))
+                got = page.js(LAYOUT)
+                stage, screen, gloss, side, pad = got["stage"], got["screen"], got["gloss"], got["side"], got["pad"]
+                self.assertTrue(got["padShown"])
+                # The screen fills its stage: no black band beside or under it.
+                for key in "xywh":
+                    self.near(screen[key], stage[key], f"the screen's {key} in its stage")
+                # The stage, the gloss and the keys with the controls tile the page.
+                self.near(stage["x"], 0, "the screen's left")
+                self.near(stage["y"], 0, "the screen's top")
+                if name == "portrait":
+                    self.near(gloss["y"], stage["y"] + stage["h"], "the gloss under the screen")
+                    self.near(side["y"], gloss["y"] + gloss["h"], "the controls under the gloss")
+                    self.near(pad["y"] + pad["h"], height, "the keys at the bottom")
+                    self.near(side["w"], width, "the controls' width")
+                else:
+                    self.near(side["x"], stage["x"] + stage["w"], "the keys beside the screen")
+                    self.near(side["x"] + side["w"], width, "the keys' right")
+                    self.near(gloss["y"], max(stage["y"] + stage["h"], side["y"] + side["h"]), "the gloss's top")
+                    self.near(gloss["w"], width, "the gloss's width")
+                    self.near(gloss["y"] + gloss["h"], height, "the gloss's bottom")
+                # The gloss shows its lines from the first, each whole, and the result's.
+                lines = self.glosses["result"].split("\n")
+                self.assertEqual(got["lines"], lines)
+                self.assertEqual(got["shownLines"], lines[:len(got["shownLines"])])
+                result = [line for line in lines if line.startswith(("Broca:", "BMI:"))]
+                self.assertEqual(len(result), 2, lines)
+                for line in result:
+                    for part in ("index" if line.startswith("Broca") else "BMI:", "green", "standard weight"):
+                        self.assertIn(part, line)
+                    self.assertIn(line, got["shownLines"])
+                if least == "all":
+                    self.assertEqual(got["shownLines"], lines)
+                # The way from the screen to the controls by keyboard is not said to a finger.
+                self.assertFalse(got["hint"])
+                # Each label clear of its key's edges.
+                for label, key, text in got["keys"]:
+                    self.assertGreaterEqual(key["w"] - text["w"], 16, f"{label!r}: {key} {text}")
+                    self.assertGreaterEqual(key["h"] - text["h"], 16, f"{label!r}: {key} {text}")
+                # Whatever the status line says, the keys stay where they are,
+                # and it says it whole, no word cut.
+                for note in NOTES:
+                    page.js("Module.host.note(arguments[0])", note)
+                    now = page.js(LAYOUT)
+                    self.assertEqual(now["pad"], pad, f"the keys moved for {note!r}")
+                    self.assertEqual(now["stage"], stage, f"the screen moved for {note!r}")
+                    for word, pieces, inside in page.js(STATUS_WORDS) if note else []:
+                        self.assertEqual((pieces, inside), (1, True), f"{word!r} of {note!r}")
+
+    def test_a_desktop_says_how_to_reach_the_controls_and_keeps_its_keys_hidden(self):
+        page = self.page
+        harness.emulate(page.driver, 1280, 900, 1, touch=False)
+        page.open()
+        wait_until(lambda: page.js("return innerWidth") == 1280, "the desktop's viewport")
+        got = page.js(LAYOUT)
+        self.assertTrue(got["hint"])
+        self.assertFalse(got["padShown"])
+        # The gloss keeps room for all its lines, under the screen.
+        self.assertGreaterEqual(got["gloss"]["h"], 7 * 17)
+        self.near(got["gloss"]["y"], got["stage"]["y"] + got["stage"]["h"], "the gloss under the screen")
 
 
 @unittest.skipUnless(harness.chromium_available(), "Chromium and chromedriver are missing (tools/deps.sh --test)")
