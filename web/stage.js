@@ -17,10 +17,9 @@
 // Until the program has drawn, #first shows the title box as the program
 // first draws it (title.png, made by the page's build from the replay of
 // the program's first moment): the page's first picture, before any
-// script. Once it is loaded it is drawn into #screen and shown as the
-// program's pictures are (once the browser has painted #first itself,
-// where it says when), and the program's first picture, the same, takes
-// its place.
+// script (which web/boot.js asks for once it is on the screen). It is
+// drawn into #screen and shown as the program's pictures are, and the
+// program's first picture, the same, takes its place.
 Module.stage = (function () {
   "use strict";
   const W = PC98.WIDTH, H = PC98.HEIGHT;
@@ -37,10 +36,6 @@ Module.stage = (function () {
   const cursor = document.getElementById("cursor");
   const cctx = cursor.getContext("2d", { desynchronized: true });
   let drawn = false;         // #screen holds a picture: the title box's, or the program's
-  let programs = false;      // ... the program's
-  // Whether #first has been painted: told by the browser's element timing,
-  // where it has it.
-  let painted = !(window.PerformanceObserver && PerformanceObserver.supportedEntryTypes.includes("element"));
   let sharp = true;          // #screen shown itself, at a whole scale; else #view
   let enlarged = 0;          // #view's whole-number enlargement; 0 while #screen is shown
   let unit = 1;              // CSS pixels for each of the PC-98's
@@ -84,7 +79,7 @@ Module.stage = (function () {
     view.hidden = cursor.hidden = !drawn || sharp;
     // Unseen but laid out: its paint stays the page's largest (a browser
     // forgets what it painted of an element it no longer lays out).
-    first.style.visibility = programs || (drawn && painted) ? "hidden" : "visible";
+    first.style.visibility = drawn ? "hidden" : "visible";
   }
 
   function fit() {
@@ -132,8 +127,8 @@ Module.stage = (function () {
   // on #cursor.
   Module.host.onChange((x, y, w, h) => {
     if (enlarged) copy(x, y, w, h);
-    if (!programs) {
-      drawn = programs = true;
+    if (!drawn) {
+      drawn = true;
       reveal();
     }
   });
@@ -158,13 +153,6 @@ Module.stage = (function () {
   fit();
   if (first.complete) standIn();
   else first.addEventListener("load", standIn);
-  if (!painted) {
-    new PerformanceObserver((entries, observer) => {
-      observer.disconnect();
-      painted = true;
-      reveal();
-    }).observe({ type: "element", buffered: true });
-  }
 
   return { fit, flash, stats, enlargement: () => enlarged };
 })();
