@@ -4,7 +4,9 @@
     HIMANDO=build/himando HIMANDO_WEB=build-web /usr/bin/python3 tests/web/page_test.py [TEST...]
 
 HIMANDO is the native program (for the replay), HIMANDO_WEB the folder of
-the built page (default: build/himando and build-web/ at the top). With
+the built page (default: build/himando and build-web/ at the top),
+HIMANDO_GLOSS_DUMP the tool of tests/gloss_dump.cpp (default: beside
+HIMANDO, tests/himando_gloss_dump). With
 HIMANDO_WEB_SCREENSHOT=FILE the page as a person sees it on the check
 screen is saved there.
 """
@@ -31,6 +33,9 @@ from waiting import wait_until  # noqa: E402
 TOP = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 HIMANDO = os.environ.get("HIMANDO", os.path.join(TOP, "build", "himando"))
 PAGE = os.environ.get("HIMANDO_WEB", os.path.join(TOP, "build-web"))
+# The tool of tests/gloss_dump.cpp (default: beside HIMANDO, tests/himando_gloss_dump).
+GLOSS_DUMP = os.environ.get("HIMANDO_GLOSS_DUMP",
+                            os.path.join(os.path.dirname(HIMANDO), "tests", "himando_gloss_dump"))
 
 # The whole session: what is typed at each point, and the snapshot it leads to.
 SESSION = [
@@ -473,9 +478,10 @@ class Gesture(OnThePage):
 
 @unittest.skipUnless(harness.chromium_available(), "Chromium and chromedriver are missing (tools/deps.sh --test)")
 class TitleBoxFirst(OnThePage):
-    """The title box the build drew (title.png) is the page's first picture:
-    shown before any script has run, then drawn as the program's pictures
-    are until the program's own, the same, takes its place."""
+    """The title box the build drew (title.png) is the page's first picture,
+    and its gloss the page's first: shown before any script has run, then
+    drawn as the program's pictures are until the program's own, the same,
+    takes its place."""
 
     # The title box's picture drawn into a canvas of its own: its pixels as
     # RGB, and how it stands in the stage.
@@ -495,6 +501,7 @@ class TitleBoxFirst(OnThePage):
     @classmethod
     def setUpClass(cls):
         cls.start = harness.Snapshot(harness.replay(HIMANDO, "snap start @0\n"), "start")
+        cls.gloss = harness.gloss_dump(GLOSS_DUMP, "snap start @0\n")["start"]
         cls.open_page()
 
     def test_the_title_box_shows_before_the_scripts_and_the_program(self):
@@ -511,6 +518,8 @@ class TitleBoxFirst(OnThePage):
             self.assertEqual(got["box"], [0, 0, 0, 0])
             self.assertEqual(got["fit"], "contain")
             self.assertEqual(bytes(got["rgb"]), self.start.rgb)
+            gloss = page.js("return [...document.getElementById('gloss').children].map(line => line.textContent)")
+            self.assertEqual("\n".join(gloss), self.gloss)
             # The scripts but no program: the title box on the screen's canvas, as the program's would be.
             driver.execute_cdp_cmd("Network.setBlockedURLs", {"urls": ["*/index.wasm"]})
             driver.get(self.server.url)

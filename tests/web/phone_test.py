@@ -19,11 +19,8 @@ from selenium.webdriver.common.keys import Keys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import harness  # noqa: E402
-from page_test import HIMANDO, PAGE, Page  # noqa: E402
+from page_test import GLOSS_DUMP, HIMANDO, PAGE, Page  # noqa: E402
 from waiting import wait_until  # noqa: E402
-
-GLOSS_DUMP = os.environ.get("HIMANDO_GLOSS_DUMP",
-                            os.path.join(os.path.dirname(HIMANDO), "tests", "himando_gloss_dump"))
 
 # A whole session: the replay's tokens typed at each step, and the snapshot
 # that step leads to. On the on-screen keys:
