@@ -19,7 +19,7 @@ way in the same run:
   (the page's getOutputTimestamp), the error beep of a rejected height, and
   its parts: the key to the program's tone, how far ahead of the audio clock
   the tone was placed, the audio clock to the output;
-- Lighthouse 12.2.3 (mobile and desktop presets): performance,
+- Lighthouse 12.2.3 (mobile and desktop presets, the medians of three runs): performance,
   accessibility, best practices and SEO, LCP and TBT, and the LCP against
   the one-canvas page's, which has no LCP element (a canvas is none): its
   first contentful paint, the paint of its canvas, stands for it.
@@ -164,17 +164,21 @@ def first_frames(folder, runs):
           f"one canvas {ref_mark:.0f} ms: {program / ref_mark:.2f}x")
 
 
-def at_rest(folder, windows=6, window_s=4):
+def at_rest(folder, windows=6, window_s=4, settle_s=35):
     """The page at the menu against an empty page, after a click on each;
     the page with the focus in another window (its cursor lit, still); and
     the page with its cursor hidden: what is left is the blink's, each
-    blink's share of it the cost of one."""
+    blink's share of it the cost of one. Read from settle_s after the
+    browsers started: every browser works in bursts for its first half
+    minute (and a page that has run a program collects its garbage), which
+    an empty page, loaded at once, has at other times."""
     if not harness.psutil:
         print("at rest: no psutil (python3-psutil), not measured")
         return
     menu = "return !!(window.Module && Module.host && Module.host.stats.waits > 20)"
     with harness.Server(folder) as server:
         pages = ("page", "unfocused", "still")
+        started = time.monotonic()
         drivers = {name: harness.make_driver() for name in pages + ("empty",)}
         page = drivers["page"]
         try:
@@ -190,6 +194,7 @@ def at_rest(folder, windows=6, window_s=4):
             drivers["unfocused"].execute_script(UNFOCUS)
             # Hidden wherever it is, the cursor blinks no more.
             drivers["still"].execute_script("Module.host.cursor(1, 1, 0, 0, 0)")
+            time.sleep(max(0.0, started + settle_s - time.monotonic()))
             used = {name: {} for name in drivers}
             blinks = {name: drivers[name].execute_script("return Module.host.stats.blinks") for name in pages}
             for _ in range(windows):
@@ -210,7 +215,8 @@ def at_rest(folder, windows=6, window_s=4):
 
     def times(name):
         return total[name] / total["empty"] if total["empty"] else float("inf")
-    print(f"at rest at the menu over {seconds} s (audio {state}, {blinks['page']} blinks): page {total['page']:.2f} s "
+    print(f"at rest at the menu over {seconds} s, from {settle_s} s after the browsers' start (audio {state}, "
+          f"{blinks['page']} blinks): page {total['page']:.2f} s "
           f"of CPU ({100 * total['page'] / seconds:.1f} % of a core), empty page {total['empty']:.2f} s "
           f"({100 * total['empty'] / seconds:.1f} %): {times('page'):.2f}x   (target: at most 1.5x)")
     print(f"  the page with the focus in another window, its cursor lit and still ({blinks['unfocused']} blinks): "
@@ -280,7 +286,9 @@ def lighthouse_run(cli, url, preset):
     return report
 
 
-def lighthouse(folder):
+def lighthouse(folder, runs=3):
+    """Each preset runs times on the page and on the one-canvas page in
+    turn; the medians."""
     cli = lighthouse_cli()
     if not cli:
         print(f"Lighthouse: not installed, and npm could not install {LIGHTHOUSE}; not measured")
@@ -289,15 +297,22 @@ def lighthouse(folder):
     try:
         with harness.Server(folder) as server, harness.Server(reference) as ref_server:
             for preset in ("mobile", "desktop"):
-                report = lighthouse_run(cli, server.url, preset)
-                ref = lighthouse_run(cli, ref_server.url, preset)["audits"]["first-contentful-paint"]["numericValue"]
-                cats, audits = report["categories"], report["audits"]
-                scores = " ".join(f"{c} {cats[c]['score']:.2f}" for c in
+                reports, refs = [], []
+                for _ in range(runs):
+                    reports.append(lighthouse_run(cli, server.url, preset))
+                    refs.append(lighthouse_run(cli, ref_server.url, preset)["audits"]["first-contentful-paint"]
+                                ["numericValue"])
+
+                def median(value):
+                    return statistics.median(value(r) for r in reports)
+                scores = " ".join(f"{c} {median(lambda r: r['categories'][c]['score']):.2f}" for c in
                                   ("performance", "accessibility", "best-practices", "seo"))
-                lcp = audits["largest-contentful-paint"]["numericValue"]
-                print(f"Lighthouse {report['lighthouseVersion']} {preset}: {scores}; "
-                      f"LCP {lcp / 1000:.2f} s, TBT {audits['total-blocking-time']['numericValue']:.0f} ms; "
-                      f"the one-canvas page's paint {ref / 1000:.2f} s: LCP {lcp / ref:.2f}x   (target: at most 1.3x)")
+                lcp = median(lambda r: r["audits"]["largest-contentful-paint"]["numericValue"])
+                tbt = median(lambda r: r["audits"]["total-blocking-time"]["numericValue"])
+                ref = statistics.median(refs)
+                print(f"Lighthouse {reports[0]['lighthouseVersion']} {preset}, medians of {runs}: {scores}; "
+                      f"LCP {lcp / 1000:.2f} s, TBT {tbt:.0f} ms; the one-canvas page's paint {ref / 1000:.2f} s: "
+                      f"LCP {lcp / ref:.2f}x   (target: at most 1.3x)")
     finally:
         shutil.rmtree(reference, ignore_errors=True)
 

@@ -1,10 +1,10 @@
 // The page side of the browser host (src/host/web/page.h), bundled into
-// index.js with --post-js, after the runtime has asked for the wasm: the
-// canvas, the keys, the speaker on WebAudio, and the controls around them.
-// It runs in the Emscripten runtime's scope, so HEAPU8, stringToUTF8 and
-// the exported _himando_key and _himando_text are there by name once the
-// program has started (it calls Module.host.start). What it shares with
-// the C++ is PC98's (made from the C++ by tools/make_page_constants.cpp).
+// index.js after the runtime (--post-js): the canvas, the keys, the speaker
+// on WebAudio, and the controls around them. It runs in the Emscripten
+// runtime's scope, so HEAPU8, stringToUTF8 and the exported _himando_key
+// and _himando_text are there by name once the program has started (it
+// calls Module.host.start). What it shares with the C++ is PC98's, which
+// the build writes from the C++ (tools/make_page_files.cpp).
 Module.host = (function () {
   "use strict";
   const W = PC98.WIDTH, H = PC98.HEIGHT, CELL_W = PC98.CELL_W, CELL_H = PC98.CELL_H;
@@ -547,12 +547,12 @@ Module.host = (function () {
   document.addEventListener("keydown", onKeyDown);
   // A click or a tap on the screen gives it the keys, and on a phone its
   // keyboard, at every tap: a finger's tap brings the keyboard up again
-  // where it was put away while the text field kept the focus. The mouse
-  // events a touch is followed by would move the focus to the page's body,
-  // and a click on a button would take it from the screen: their own focus
-  // is kept from them, so it stays where it was.
-  // A finger's is taken at its end, where the browser counts the tap as
-  // the user's (which lets audio start and the keyboard come up).
+  // where it was put away while the text field kept the focus. A finger's
+  // is taken at its end, where the browser counts the tap as the user's
+  // (which lets audio start and the keyboard come up). The mouse events a
+  // touch is followed by would move the focus to the page's body, and a
+  // click on a button would take it from the screen: their own focus is
+  // kept from them, so it stays where it was.
   function takeKeys(e) {
     if (!stage.contains(e.target)) return;
     if (e.pointerType !== "mouse" && document.activeElement === ime) ime.blur();
