@@ -33,14 +33,26 @@
     document.body.appendChild(script);
   }
 
-  // On the screen: two frames after the page (the picture among it) has
-  // loaded, the first of them the one that shows it.
+  // On the screen: painted, as the browser's element timing tells where it
+  // can (a second after the page has loaded at the latest, should the
+  // picture have no room to be painted in); else two frames after the page
+  // (the picture among it) has loaded.
   if (document.hidden) {
     ask();
     return;
   }
   document.addEventListener("visibilitychange", ask, { once: true });
-  const painted = () => requestAnimationFrame(() => requestAnimationFrame(ask));
-  if (document.readyState === "complete") painted();
-  else window.addEventListener("load", painted, { once: true });
+  const loaded = then => {
+    if (document.readyState === "complete") then();
+    else window.addEventListener("load", then, { once: true });
+  };
+  if (window.PerformanceObserver && PerformanceObserver.supportedEntryTypes.includes("element")) {
+    new PerformanceObserver((entries, observer) => {
+      observer.disconnect();
+      ask();
+    }).observe({ type: "element", buffered: true });
+    loaded(() => setTimeout(ask, 1000));
+  } else {
+    loaded(() => requestAnimationFrame(() => requestAnimationFrame(ask)));
+  }
 })();
