@@ -34,7 +34,7 @@
   }
 
   // On the screen: painted, as the browser's element timing tells where it
-  // can (a second after the page has loaded at the latest, should the
+  // can (three seconds after the page has loaded at the latest, should the
   // picture have no room to be painted in); else two frames after the page
   // (the picture among it) has loaded.
   if (document.hidden) {
@@ -51,7 +51,7 @@
       observer.disconnect();
       ask();
     }).observe({ type: "element", buffered: true });
-    loaded(() => setTimeout(ask, 1000));
+    loaded(() => setTimeout(ask, 3000));
   } else {
     loaded(() => requestAnimationFrame(() => requestAnimationFrame(ask)));
   }

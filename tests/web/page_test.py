@@ -479,9 +479,10 @@ class Gesture(OnThePage):
 @unittest.skipUnless(harness.chromium_available(), "Chromium and chromedriver are missing (tools/deps.sh --test)")
 class TitleBoxFirst(OnThePage):
     """The title box the build drew (title.png) is the page's first picture,
-    and its gloss the page's first: shown before any script has run, then
-    drawn as the program's pictures are until the program's own, the same,
-    takes its place."""
+    and its gloss the page's first: shown before any script has run (the
+    program's code and the page's scripts are asked for once it is
+    painted), then drawn as the program's pictures are until the program's
+    own, the same, takes its place."""
 
     # The title box's picture drawn into a canvas of its own: its pixels as
     # RGB, and how it stands in the stage.
@@ -531,6 +532,20 @@ class TitleBoxFirst(OnThePage):
             visible = page.js("const v = document.getElementById('view'); return v.hidden ? "
                               "getComputedStyle(document.getElementById('screen')).visibility : 'view'")
             self.assertIn(visible, ("visible", "view"))
+            # Everything: the program's code and the page's scripts asked for
+            # only once the title box was painted.
+            driver.execute_cdp_cmd("Network.setBlockedURLs", {"urls": []})
+            page.open()
+            painted, asked = driver.execute_async_script("""
+                const done = arguments[arguments.length - 1];
+                new PerformanceObserver(list => {
+                  const asked = performance.getEntriesByType('resource')
+                    .filter(e => /index\\.(js|wasm)$/.test(e.name)).map(e => [e.name.split('/').pop(), e.startTime]);
+                  done([list.getEntries()[0].renderTime, asked]);
+                }).observe({type: 'element', buffered: true});""")
+            self.assertEqual(sorted(name for name, _ in asked), ["index.js", "index.wasm"])
+            for name, at in asked:
+                self.assertGreaterEqual(at, painted, name)
         finally:
             driver.execute_cdp_cmd("Network.setBlockedURLs", {"urls": []})
 
