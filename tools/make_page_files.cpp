@@ -15,14 +15,15 @@
 #include <iostream>
 #include <iterator>
 #include <limits>
-#include <sstream>
 #include <string>
-#include <utility>
+#include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "host/audio/device_keeper.h"
 #include "host/core/beep_flash.h"
 #include "host/core/cursor_blink.h"
+#include "host/core/file_out.h"
 #include "host/core/gloss.h"
 #include "host/core/run_program.h"
 #include "host/core/sound_output.h"
@@ -130,12 +131,10 @@ private:
     bool reached_ = false;
 };
 
-bool write_text(const std::string& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary);
-    out << text;
-    out.close();
-    if (!out) std::cerr << "make_page_files: cannot write " << path << '\n';
-    return static_cast<bool>(out);
+bool written(const std::string& path, std::string_view bytes) {
+    const std::error_code error = host::write_whole(path, bytes);
+    if (error) std::cerr << "make_page_files: cannot write " << path << ": " << error.message() << '\n';
+    return !error;
 }
 
 }  // namespace
@@ -169,10 +168,12 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    std::vector<std::uint8_t> png;
     std::string error;
-    if (!render::write_rgb_png(argv[4], render::Frame::width, render::Frame::height, first.frame().rgb.data(), error)) {
-        std::cerr << "make_page_files: cannot write " << argv[4] << ": " << error << '\n';
+    if (!render::encode_rgb_png(render::Frame::width, render::Frame::height, first.frame().rgb.data(), png, error)) {
+        std::cerr << "make_page_files: " << error << '\n';
         return 1;
     }
-    return write_text(argv[2], shell) && write_text(argv[3], constants_js()) ? 0 : 1;
+    const std::string_view png_bytes(reinterpret_cast<const char*>(png.data()), png.size());
+    return written(argv[4], png_bytes) && written(argv[2], shell) && written(argv[3], constants_js()) ? 0 : 1;
 }
