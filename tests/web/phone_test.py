@@ -398,11 +398,14 @@ class PhoneLayout(ServedPage):
                 harness.emulate(page.driver, width, height, 3, touch=True)
                 page.open()
                 wait_until(lambda: page.js("return innerWidth") == width, "the phone's viewport")
+                at_start = page.js(LAYOUT)
                 page.press("1", Keys.RETURN, "170", Keys.RETURN, Keys.ARROW_DOWN, Keys.RETURN, "65", Keys.RETURN)
                 self.assertIsNone(page.await_frame(self.result))
                 got = page.js(LAYOUT)
                 stage, screen, gloss, side, pad = got["stage"], got["screen"], got["gloss"], got["side"], got["pad"]
                 self.assertTrue(got["padShown"])
+                # From one screen to the next the keys and the screen stay where they are.
+                self.assertEqual((at_start["pad"], at_start["stage"]), (pad, stage))
                 # The screen fills its stage: no black band beside or under it.
                 for key in "xywh":
                     self.near(screen[key], stage[key], f"the screen's {key} in its stage")
