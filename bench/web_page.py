@@ -67,7 +67,8 @@ const img = new ImageData(640, 400);
 for (let i = 0; i < img.data.length; i += 4) { img.data[i] = i % 255; img.data[i + 3] = 255; }
 c.putImageData(img, 0, 0);
 performance.mark("himando-first-frame");"""
-EMPTY_PAGE = "data:text/html,<!doctype html><html lang=en><title>empty</title><body></body></html>"
+# The empty page, served as the page is.
+EMPTY_HTML = "<!doctype html><html lang=en><title>empty</title><body></body></html>"
 LIGHTHOUSE = "lighthouse@12.2.3"
 
 # The paint that showed the page's first picture, as element timing tells
@@ -117,12 +118,12 @@ def first_mark(driver):
 
 
 def one_canvas_page():
-    """The one-canvas page in a new folder; returns the folder."""
+    """The one-canvas page (index.html) and the empty page (empty.html) in
+    a new folder; returns the folder."""
     reference = tempfile.mkdtemp(prefix="himando-one-canvas-")
-    with open(os.path.join(reference, "index.html"), "w", encoding="utf-8") as f:
-        f.write(REFERENCE_HTML)
-    with open(os.path.join(reference, "paint.js"), "w", encoding="utf-8") as f:
-        f.write(REFERENCE_JS)
+    for name, text in (("index.html", REFERENCE_HTML), ("paint.js", REFERENCE_JS), ("empty.html", EMPTY_HTML)):
+        with open(os.path.join(reference, name), "w", encoding="utf-8") as f:
+            f.write(text)
     return reference
 
 
@@ -164,19 +165,22 @@ def first_frames(folder, runs):
           f"one canvas {ref_mark:.0f} ms: {program / ref_mark:.2f}x")
 
 
-def at_rest(folder, windows=6, window_s=4, settle_s=35):
+def at_rest(folder, windows=12, window_s=4, settle_s=35):
     """The page at the menu against an empty page, after a click on each;
     the page with the focus in another window (its cursor lit, still); and
     the page with its cursor hidden: what is left is the blink's, each
     blink's share of it the cost of one. Read from settle_s after the
     browsers started: every browser works in bursts for its first half
     minute (and a page that has run a program collects its garbage), which
-    an empty page, loaded at once, has at other times."""
+    an empty page, loaded at once, has at other times. Beside the totals
+    (every browser's own bursts among them), the median of the windows:
+    the rate at rest between the bursts."""
     if not harness.psutil:
         print("at rest: no psutil (python3-psutil), not measured")
         return
     menu = "return !!(window.Module && Module.host && Module.host.stats.waits > 20)"
-    with harness.Server(folder) as server:
+    reference = one_canvas_page()
+    with harness.Server(folder) as server, harness.Server(reference) as ref_server:
         pages = ("page", "unfocused", "still")
         started = time.monotonic()
         drivers = {name: harness.make_driver() for name in pages + ("empty",)}
@@ -185,7 +189,7 @@ def at_rest(folder, windows=6, window_s=4, settle_s=35):
             for name in pages:
                 drivers[name].get(server.url)
                 wait_until(lambda: drivers[name].execute_script(menu), "the menu")
-            drivers["empty"].get(EMPTY_PAGE)
+            drivers["empty"].get(ref_server.url + "empty.html")
             for driver in drivers.values():
                 ActionChains(driver).move_by_offset(10, 10).click().perform()
             for name in pages:
@@ -196,14 +200,17 @@ def at_rest(folder, windows=6, window_s=4, settle_s=35):
             drivers["still"].execute_script("Module.host.cursor(1, 1, 0, 0, 0)")
             time.sleep(max(0.0, started + settle_s - time.monotonic()))
             used = {name: {} for name in drivers}
+            rates = {name: [] for name in drivers}
             blinks = {name: drivers[name].execute_script("return Module.host.stats.blinks") for name in pages}
             for _ in range(windows):
                 start = {name: harness.browser_cpu(d) for name, d in drivers.items()}
                 time.sleep(window_s)
                 end = {name: harness.browser_cpu(d) for name, d in drivers.items()}
                 for name in used:
-                    for kind, s in harness.cpu_used(start[name], end[name]).items():
+                    window = harness.cpu_used(start[name], end[name])
+                    for kind, s in window.items():
                         used[name][kind] = used[name].get(kind, 0.0) + s
+                    rates[name].append(sum(window.values()) / window_s)
             seconds = windows * window_s
             state = page.execute_script("return Module.host.audioState()")
             blinks = {name: drivers[name].execute_script("return Module.host.stats.blinks") - n
@@ -211,22 +218,29 @@ def at_rest(folder, windows=6, window_s=4, settle_s=35):
         finally:
             for driver in drivers.values():
                 driver.quit()
+            shutil.rmtree(reference, ignore_errors=True)
     total = {name: sum(kinds.values()) for name, kinds in used.items()}
 
-    def times(name):
-        return total[name] / total["empty"] if total["empty"] else float("inf")
-    print(f"at rest at the menu over {seconds} s, from {settle_s} s after the browsers' start (audio {state}, "
-          f"{blinks['page']} blinks): page {total['page']:.2f} s "
-          f"of CPU ({100 * total['page'] / seconds:.1f} % of a core), empty page {total['empty']:.2f} s "
-          f"({100 * total['empty'] / seconds:.1f} %): {times('page'):.2f}x   (target: at most 1.5x)")
+    rate = {name: statistics.median(r) for name, r in rates.items()}
+
+    def against_empty(name):
+        total_x = total[name] / total["empty"] if total["empty"] else float("inf")
+        rate_x = rate[name] / rate["empty"] if rate["empty"] else float("inf")
+        return (f"{1000 * total[name]:.0f} ms ({100 * total[name] / seconds:.2f} % of a core), {total_x:.2f}x; "
+                f"median {1000 * rate[name]:.2f} ms a second, {rate_x:.2f}x")
+    print(f"at rest at the menu, {seconds} s from {settle_s} s after the browsers' start (audio {state}): the CPU "
+          f"of all of each browser's processes, in all and in the median {window_s} s window, against an empty page "
+          f"served the same way, {1000 * total['empty']:.0f} ms, median {1000 * rate['empty']:.2f} ms a second")
+    print(f"  the page, its cursor blinking ({blinks['page']} blinks): {against_empty('page')}"
+          f"   (target: at most 1.5x)")
     print(f"  the page with the focus in another window, its cursor lit and still ({blinks['unfocused']} blinks): "
-          f"{total['unfocused']:.2f} s ({100 * total['unfocused'] / seconds:.1f} %): {times('unfocused'):.2f}x the "
-          f"empty page   (target: at most 1.2x)")
+          f"{against_empty('unfocused')}   (target: at most 1.2x)")
     per_blink = (total["page"] - total["still"]) / blinks["page"] if blinks["page"] else float("nan")
-    print(f"  the page with its cursor hidden ({blinks['still']} blinks): {total['still']:.2f} s "
-          f"({times('still'):.2f}x the empty page); a blink costs {1000 * per_blink:.1f} ms of CPU")
+    print(f"  the page with its cursor hidden ({blinks['still']} blinks): {against_empty('still')}; a blink costs "
+          f"{1000 * per_blink:.2f} ms of CPU")
     for name, kinds in used.items():
-        print(f"  {name:>9}: " + ", ".join(f"{kind} {s:.2f} s" for kind, s in sorted(kinds.items()) if s >= 0.005))
+        parts = [f"{kind} {1000 * s:.1f} ms" for kind, s in sorted(kinds.items()) if s >= 0.0005]
+        print(f"  {name:>9}: " + ", ".join(parts))
 
 
 def beep_latency(folder, beeps=5):

@@ -6,6 +6,7 @@ Runs under Debian's /usr/bin/python3 (python3-selenium), as root and without
 any display.
 """
 import base64
+import glob
 import json
 import os
 import shutil
@@ -254,18 +255,35 @@ def cell_colours(rgba, col, row):
             for j in range(16) for i in range(8)}
 
 
+def _cpu_seconds(proc):
+    """A process's CPU time so far: to the nanosecond from its threads'
+    schedstat where Linux has it (the clock ticks of cpu_times are 10 ms,
+    more than a page at rest uses in seconds), else from cpu_times."""
+    total, threads = 0, glob.glob(f"/proc/{proc.pid}/task/*/schedstat")
+    for path in threads:
+        try:
+            with open(path, encoding="ascii") as f:
+                total += int(f.read().split()[0])
+        except (OSError, ValueError, IndexError):
+            pass  # a thread that ended between the listing and the reading
+    if threads:
+        return total / 1e9
+    times = proc.cpu_times()
+    return times.user + times.system
+
+
 def browser_cpu(driver):
-    """CPU seconds (user and system) used so far by each process of one
-    browser, by pid, with its kind: the chromedriver's children, Chromium's
-    browser, renderer, GPU and utility processes. {pid: (kind, seconds)}"""
+    """CPU seconds used so far by each process of one browser, by pid, with
+    its kind: the chromedriver's children, Chromium's browser, renderer, GPU
+    and utility processes. {pid: (kind, seconds)}"""
     reading = {}
     for proc in psutil.Process(driver.service.process.pid).children(recursive=True):
         try:
-            times, cmd = proc.cpu_times(), proc.cmdline()
+            seconds, cmd = _cpu_seconds(proc), proc.cmdline()
         except psutil.NoSuchProcess:
             continue  # a helper that ended between the listing and the reading
         kind = next((a.split("=", 1)[1] for a in cmd if a.startswith("--type=")), "browser")
-        reading[proc.pid] = (kind, times.user + times.system)
+        reading[proc.pid] = (kind, seconds)
     return reading
 
 
