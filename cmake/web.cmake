@@ -4,7 +4,7 @@
 # write what the page takes from the C++ (tools/make_page_files.cpp).
 if(NOT CMAKE_CROSSCOMPILING)
   add_executable(himando_make_page_files ${CMAKE_SOURCE_DIR}/tools/make_page_files.cpp)
-  target_link_libraries(himando_make_page_files PRIVATE himando_host_core himando_render)
+  target_link_libraries(himando_make_page_files PRIVATE himando_host_core himando_gloss himando_render)
   return()
 endif()
 

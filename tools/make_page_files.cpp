@@ -20,11 +20,11 @@
 #include <system_error>
 #include <vector>
 
+#include "gloss/gloss.h"
 #include "host/audio/device_keeper.h"
 #include "host/core/beep_flash.h"
 #include "host/core/cursor_blink.h"
 #include "host/core/file_out.h"
-#include "host/core/gloss.h"
 #include "host/core/run_program.h"
 #include "host/core/sound_output.h"
 #include "host/core/tone_synth.h"
@@ -120,7 +120,7 @@ public:
 protected:
     void time_passes(machine::Machine& m, std::uint64_t /*until*/) override {
         render::compose(m, frame_);
-        gloss_ = host::gloss::gloss_of(m).lines;
+        gloss_ = gloss::gloss_of(m).lines;
         reached_ = true;
         throw machine::HostStop{0};
     }
