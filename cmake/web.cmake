@@ -1,10 +1,14 @@
 # The browser host, built by Emscripten (tools/build-web.sh): index.html from
 # web/shell.html, index.js (the runtime with web/*.js), index.wasm, and the
-# title box's picture title.png. Natively, the tool the page's build runs to
-# write what the page takes from the C++ (tools/make_page_files.cpp).
-if(NOT CMAKE_CROSSCOMPILING)
-  add_executable(himando_make_page_files ${CMAKE_SOURCE_DIR}/tools/make_page_files.cpp)
-  target_link_libraries(himando_make_page_files PRIVATE himando_host_core himando_gloss himando_render)
+# title box's picture title.png. In a build for this machine, the tool the
+# page's build runs to write what the page takes from the C++
+# (tools/make_page_files.cpp); a build for another system (Windows') has
+# no use for it.
+if(NOT EMSCRIPTEN)
+  if(NOT CMAKE_CROSSCOMPILING)
+    add_executable(himando_make_page_files ${CMAKE_SOURCE_DIR}/tools/make_page_files.cpp)
+    target_link_libraries(himando_make_page_files PRIVATE himando_host_core himando_gloss himando_render)
+  endif()
   return()
 endif()
 
