@@ -31,6 +31,7 @@
 #include "machine/key_pump.h"
 #include "machine/text_plane.h"
 #include "render/frame.h"
+#include "render/geometry.h"
 #include "render/png_file.h"
 
 namespace {

@@ -20,10 +20,6 @@ struct Frame {
     const std::uint8_t* pixel(int x, int y) const { return &rgb[(static_cast<std::size_t>(y) * width + x) * 3]; }
 };
 
-// The pixels of a text cell: the text plane's cells tile the frame.
-constexpr int cell_width = Frame::width / machine::TextPlane::cols;
-constexpr int cell_height = Frame::height / machine::TextPlane::rows;
-
 // Composes the machine's screen into frame. The cursor is not drawn.
 void compose(const machine::Machine& m, Frame& frame);
 
